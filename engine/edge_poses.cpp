@@ -1,0 +1,113 @@
+// The four window-edge poses: seated on the top edge, lying on it, holding
+// the left edge and holding the right edge. Each call places the sprite if it
+// has no place yet, erases the previous frame when the picture changes,
+// composites the next frame over the screen and advances the pose's counters.
+#include "engine/arithmetic.h"
+#include "engine/mascot.h"
+#include "engine/screen_bracket.h"
+
+namespace nuppel {
+
+struct mascot::edge_pose {
+    std::int16_t number;
+    std::int32_t w, h;
+};
+
+namespace {
+
+constexpr mascot::edge_pose seated{1, 62, 124};
+constexpr mascot::edge_pose lying{2, 129, 52};
+constexpr mascot::edge_pose holding_left{3, 46, 91};
+constexpr mascot::edge_pose holding_right{4, 46, 91};
+
+// Poses 1 and 2 show a new frame on every call.
+void advance_frame(std::int16_t& frame) {
+    if (++frame == 4)
+        frame = 0;
+}
+
+// Poses 3 and 4 hold each picture for two calls: steps 0 and 1 show frame 0,
+// steps 2 and 3 frame 1.
+void advance_holding(std::int16_t& step, std::int16_t& frame) {
+    ++step;
+    if (step == 2)
+        frame = 1;
+    if (step == 4) {
+        step = 0;
+        frame = 0;
+    }
+}
+
+} // namespace
+
+void mascot::place_on_edge(std::int16_t pose) {
+    // The tick picks a pose only for a target with room for it, so the ranges
+    // below are never negative; 64 bits keep absurd rectangles from overflowing.
+    const std::int64_t left = state.target_rect.left, top = state.target_rect.top;
+    const std::int64_t right = state.target_rect.right, bottom = state.target_rect.bottom;
+    random_source& random = services_.random;
+    switch (pose) {
+    case 1:
+        state.mleft = random_offset(state.target_rect.left, right - left - 62, random.next());
+        state.mtop = clamp_to_int32(top - 74);
+        break;
+    case 2:
+        state.mleft = random_offset(state.target_rect.left, right - left - 129, random.next());
+        state.mtop = clamp_to_int32(top - 51);
+        break;
+    case 3:
+        state.mleft = clamp_to_int32(left - 39);
+        state.mtop = random_offset(state.target_rect.top, bottom - top - 91, random.next());
+        break;
+    default:
+        state.mleft = clamp_to_int32(right - 8);
+        state.mtop = random_offset(state.target_rect.top, bottom - top - 91, random.next());
+        break;
+    }
+}
+
+void mascot::draw_edge_pose(const edge_pose& p, surface& sheet, std::int32_t sx, bool erase) {
+    screen_bracket bracket(services_.gfx, state.screen_dc);
+    state.pose = p.number;
+    mainpic_->set_size(p.w, p.h);
+    pic_work_->set_size(p.w, p.h);
+    pic_bg_->set_size(p.w, p.h);
+    if (state.placed == 0) {
+        place_on_edge(p.number);
+        state.placed = 1;
+        grabscreen(*pic_bg_, p.w, p.h); // before anything is drawn at the new place
+    }
+    if (erase)
+        putscreen(*pic_bg_, p.w, p.h);
+    grabscreen(*pic_work_, p.w, p.h);
+    compositeframe(sheet, sx, p.w, p.h);
+    services_.gfx.bitblt(mainpic_->dc(), 0, 0, p.w, p.h, pic_work_->dc(), 0, 0,
+                         raster_op::srccopy);
+    putscreen(*mainpic_, p.w, p.h);
+}
+
+void mascot::shownuppel1() {
+    draw_edge_pose(seated, *pic1_, seated.w * fields.frame1, true);
+    advance_frame(fields.frame1);
+}
+
+void mascot::shownuppel2() {
+    draw_edge_pose(lying, *pic2_, lying.w * fields.frame2, true);
+    advance_frame(fields.frame2);
+}
+
+// On the second call of a picture there is no erase: the grab takes the
+// previous, identical frame from the screen and the composite covers it exactly.
+void mascot::shownuppel3() {
+    const bool erase = fields.step3 == 0 || fields.step3 == 2;
+    draw_edge_pose(holding_left, *pic3_, holding_left.w * fields.frame3, erase);
+    advance_holding(fields.step3, fields.frame3);
+}
+
+void mascot::shownuppel4() {
+    const bool erase = fields.step4 == 0 || fields.step4 == 2;
+    draw_edge_pose(holding_right, *pic3_, holding_right.w * (fields.frame4 + 2), erase);
+    advance_holding(fields.step4, fields.frame4);
+}
+
+} // namespace nuppel

@@ -1,0 +1,73 @@
+// The mascot engine: the state record, the once-a-second tick, the four
+// window-edge poses and the taskbar perch, drawn through the platform's
+// interfaces handed in at construction.
+#pragma once
+
+#include <memory>
+
+#include "engine/mascot_state.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/graphics.h"
+#include "platform/perch_window.h"
+#include "platform/settings_store.h"
+
+namespace nuppel {
+
+struct mascot_services {
+    desktop& desk;
+    graphics& gfx;
+    perch_window& perch;
+    settings_store& store;
+    random_source& random;
+    clock& clk;
+};
+
+class mascot {
+public:
+    // Loads the sprite sheets and makes the work surfaces.
+    explicit mascot(const mascot_services& services);
+
+    // The engine's part of start-up: seeds the generator, reads both options
+    // and parks the freshly loaded perch window.
+    void load();
+
+    // One tick of the main timer.
+    void tick();
+
+    // Invalidates and redraws every window on the screen.
+    void repaint_all();
+
+    void shownuppel1();
+    void shownuppel2();
+    void shownuppel3();
+    void shownuppel4();
+    void shownuppel5();
+    void save5setting();
+
+    mascot_state state;
+    mainform_fields fields;
+
+    desktop& desk() { return services_.desk; }
+    perch_window& perch() { return services_.perch; }
+    settings_store& store() { return services_.store; }
+    random_source& random() { return services_.random; }
+    clock& clk() { return services_.clk; }
+
+    struct edge_pose;
+
+private:
+    void place_on_edge(std::int16_t pose);
+    void draw_edge_pose(const edge_pose& p, surface& sheet, std::int32_t sx, bool erase);
+    void grabscreen(surface& to, std::int32_t w, std::int32_t h);
+    void putscreen(surface& from, std::int32_t w, std::int32_t h);
+    void compositeframe(surface& sheet, std::int32_t sx, std::int32_t w, std::int32_t h);
+    void perch_first_placement();
+
+    mascot_services services_;
+    std::unique_ptr<surface> pic1_, pic2_, pic3_, pic4_;
+    std::unique_ptr<surface> pic_work_, pic_bg_, mainpic_;
+    bool ticking_ = false;
+};
+
+} // namespace nuppel

@@ -1,0 +1,41 @@
+// What the engine asks of the desktop: the foreground window and its traits,
+// the screen-wide repaint, the taskbar, the screen's metrics and the event pump.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace nuppel {
+
+class desktop {
+public:
+    virtual ~desktop() = default;
+
+    // GetForegroundWindow; may be null.
+    virtual window_handle foreground_window() = 0;
+    // GetWindowTextA into a 255-character buffer: the number of characters
+    // copied, 0 for a window without a title or a null window.
+    virtual int window_text_length(window_handle wnd) = 0;
+    // The dialog procedure stored with the window (DWLP_DLGPROC); non-zero on
+    // a dialog box, 0 on plain windows and on a null window.
+    virtual std::intptr_t dialog_procedure(window_handle wnd) = 0;
+    // GetWindowRect; a failed query leaves `out` as it was.
+    virtual void window_rect(window_handle wnd, rect& out) = 0;
+    // Invalidates and redraws every window on the screen, the desktop
+    // background included, within `area`, before it returns.
+    virtual void invalidate_all(const rect& area) = 0;
+    // SHAppBarMessage(ABM_GETTASKBARPOS): fills data.rc; a failure leaves it.
+    virtual void taskbar_pos(appbar_data& data) = 0;
+
+    // The primary screen's size in physical pixels and its DPI (96 at 100 %).
+    // Dialog layouts are given in twips; 1440 twips are one inch.
+    virtual std::int32_t screen_width() = 0;
+    virtual std::int32_t screen_height() = 0;
+    virtual int dpi() = 0;
+
+    // Dispatches every event waiting in the queue (paints included), once.
+    virtual void process_pending_events() = 0;
+};
+
+} // namespace nuppel

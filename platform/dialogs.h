@@ -1,0 +1,56 @@
+// The two modeless dialogs as the program logic sees them. Their windows are
+// built by the toolkit layer from the layouts in shell/.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace nuppel {
+
+class options_events {
+public:
+    virtual ~options_events() = default;
+    // The button was clicked (closing any other way unloads and stores nothing).
+    virtual void on_command1() = 0;
+};
+
+// optionform
+class options_view {
+public:
+    virtual ~options_view() = default;
+    virtual bool loaded() = 0;
+    // Loads the dialog hidden (centred on the screen) if it is not loaded.
+    virtual void load() = 0;
+    virtual void set_check2(std::int16_t value) = 0;
+    virtual void set_check3(std::int16_t value) = 0;
+    virtual std::int16_t check2() = 0;
+    virtual std::int16_t check3() = 0;
+    virtual void show() = 0;
+    virtual void unload() = 0;
+};
+
+class profile_events {
+public:
+    virtual ~profile_events() = default;
+    // The mouse moved over the dialog's own background, not over a control.
+    virtual void on_background_mouse_move() = 0;
+    // A tick of the dialog's timer.
+    virtual void on_timer() = 0;
+};
+
+// aboutform; the button and the close box unload it (which stops its timer).
+class profile_view {
+public:
+    virtual ~profile_view() = default;
+    virtual bool loaded() = 0;
+    // Loads the dialog hidden and centred with its design contents: portrait
+    // frame 0, timer running at 500 ms.
+    virtual void load() = 0;
+    virtual void show() = 0;
+    // Shows portrait frame 0 to 3 in the visible picture.
+    virtual void set_portrait(int frame) = 0;
+    virtual void set_portrait_tip(std::string_view text) = 0;
+    virtual void set_timer_interval(int milliseconds) = 0;
+};
+
+} // namespace nuppel

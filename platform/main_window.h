@@ -1,0 +1,53 @@
+// The hidden main window: it owns the one-second timer, the tray callback
+// and the popup menu, and it is the program's lifetime.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+
+namespace nuppel {
+
+enum class menu_item { mhide, moption, mabout, mend };
+
+class main_window_events {
+public:
+    virtual ~main_window_events() = default;
+    // A tick of the main timer.
+    virtual void on_tick() = 0;
+    // WM_MOUSEMOVE in client pixels; the tray icon's callback arrives this way,
+    // with the mouse message that happened over the icon as x.
+    virtual void on_mouse_move(int x) = 0;
+    // A menu item was picked.
+    virtual void on_menu(menu_item item) = 0;
+    // The platform or the user asks the window to close; never refused.
+    virtual void on_close_request() = 0;
+};
+
+class main_window {
+public:
+    virtual ~main_window() = default;
+
+    virtual window_handle handle() = 0;
+
+    virtual void move(std::int32_t left, std::int32_t top) = 0;
+    virtual void show() = 0;
+    virtual void hide() = 0;
+
+    // The main timer (1000 ms, running from creation).
+    virtual void set_timer_enabled(bool enabled) = 0;
+
+    virtual std::string menu_caption(menu_item item) = 0;
+    virtual void set_menu_caption(menu_item item, std::string_view text) = 0;
+    // Pops the menu up at the mouse pointer (either button picks) and returns
+    // when it is closed; a picked item's on_menu has run to its end by then.
+    virtual void popup_menu() = 0;
+
+    // Destroys every window of the program and ends the process at once;
+    // no close request runs. Does not return.
+    [[noreturn]] virtual void end_program() = 0;
+};
+
+} // namespace nuppel

@@ -1,0 +1,56 @@
+// The perch window: a small borderless, always-on-top window without a
+// taskbar button whose whole client area is one picture surface.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/graphics.h"
+#include "platform/types.h"
+
+namespace nuppel {
+
+// What the perch window reports to the program.
+class perch_events {
+public:
+    virtual ~perch_events() = default;
+    // The mouse moved over the picture; `buttons` has bit 1 for the left
+    // button, 2 for the right and 4 for the middle one.
+    virtual void on_mouse_move(int buttons) = 0;
+    // A click (press and release without a drag) on the picture.
+    virtual void on_click() = 0;
+    // A tick of the window's 500 ms timer.
+    virtual void on_timer() = 0;
+};
+
+class perch_window {
+public:
+    virtual ~perch_window() = default;
+
+    virtual window_handle handle() = 0;
+
+    // The picture that fills the window, and its refresh: what was drawn into
+    // the surface reaches the screen.
+    virtual surface& picture() = 0;
+    virtual void refresh_picture() = 0;
+
+    // Outer position and size in screen pixels.
+    virtual std::int32_t left() = 0;
+    virtual std::int32_t top() = 0;
+    virtual void move(std::int32_t left, std::int32_t top) = 0;
+    virtual void resize(std::int32_t width, std::int32_t height) = 0;
+    virtual void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width,
+                            std::int32_t height) = 0;
+    virtual void hide() = 0;
+    // SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0) without moving, sizing or
+    // activating: flags 0x53 with `show`, 0x13 without.
+    virtual void bring_to_top(bool show) = 0;
+
+    // The 500 ms timer (off when the window is loaded).
+    virtual void set_timer_enabled(bool enabled) = 0;
+
+    // Hands the mouse to the system's window-move loop as if the caption bar
+    // had been pressed; returns when the button is released.
+    virtual void begin_drag() = 0;
+};
+
+} // namespace nuppel
