@@ -1,0 +1,44 @@
+// Dialogs described as data: the toolkit layer turns a layout into a window.
+// Geometry is in twips (1440 per inch), converted at the screen's DPI.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace nuppel {
+
+enum class control_kind { check_box, push_button, label, text_box, picture };
+
+// A font of its own; a null face means the system's default dialog font.
+struct font_spec {
+    const char* face = nullptr; // UTF-8
+    double points = 0;
+    bool bold = false;
+    int charset = 1; // DEFAULT_CHARSET; 128 is SHIFTJIS_CHARSET
+};
+
+inline constexpr std::uint32_t no_colour = 0xFFFFFFFFu;
+
+struct control_layout {
+    control_kind kind;
+    const char* name; // Check2, Command1, Picture1_0, ...
+    int id;           // control id, unique within the dialog
+    int left, top, width, height; // twips, in the client area
+    const char* text = "";        // caption or contents, UTF-8
+    const char* tooltip = nullptr;
+    font_spec font = {};
+    std::uint32_t text_colour = no_colour; // 0xRRGGBB
+    std::uint32_t back_colour = no_colour;
+    bool size_to_content = false; // labels sized to their text, pictures to their picture
+    bool visible = true;
+    int picture = -1; // portrait frame for pictures
+};
+
+struct dialog_layout {
+    const char* caption; // UTF-8
+    int client_width, client_height; // twips
+    bool close_box;
+    std::span<const control_layout> controls; // in tab order
+};
+
+} // namespace nuppel
