@@ -1,0 +1,26 @@
+// optionform's logic: the opening sequence run by OPTION, and the button.
+#pragma once
+
+#include "engine/mascot.h"
+#include "platform/dialogs.h"
+
+namespace nuppel {
+
+class options_dialog {
+public:
+    options_dialog(mascot& engine, options_view& view);
+
+    // Reads both options afresh into mascot_state and the boxes, then shows
+    // the dialog modeless. Run again while open, it drops unconfirmed changes.
+    void open();
+
+    // The button: both boxes into mascot_state and the store, option2 first,
+    // then the dialog unloads.
+    void on_command1();
+
+private:
+    mascot& engine_;
+    options_view& view_;
+};
+
+} // namespace nuppel

@@ -1,0 +1,97 @@
+#include "shell/perch_interaction.h"
+
+#include <cmath>
+
+#include "engine/settings.h"
+#include "shell/talk_texts.h"
+
+namespace nuppel {
+
+int talk_case(double r) {
+    const int n = static_cast<int>(std::floor(r * 10)) + 1;
+    // A generator that is uniform in [0, 1) never gets here; one that strays
+    // must not give a case beyond the table.
+    return n < 1 ? 1 : n > 10 ? 10 : n;
+}
+
+std::string date_time_text(const local_time& t) {
+    std::string text;
+    text += date_intro;
+    text += std::to_string(t.month);
+    text += date_month;
+    text += std::to_string(t.day);
+    text += date_day;
+    text += crlf;
+    text += time_intro;
+    text += std::to_string(t.hour);
+    text += time_hour;
+    text += std::to_string(t.minute);
+    text += time_minute;
+    return text;
+}
+
+std::uint64_t thousands(std::uint64_t bytes) {
+    std::uint64_t q = bytes / 1000;
+    const std::uint64_t rest = bytes % 1000;
+    if (rest > 500 || (rest == 500 && q % 2 == 1))
+        ++q;
+    return q;
+}
+
+std::int64_t resources_left_percent(const memory_status& status) {
+    // Each sum stays below 2^64 / 1000 * 2, far from overflowing.
+    const std::uint64_t available = thousands(status.avail_phys) + thousands(status.avail_page_file);
+    const std::uint64_t total = thousands(status.total_phys) + thousands(status.total_page_file);
+    if (total == 0)
+        return 0;
+    const double q = static_cast<double>(available) / static_cast<double>(total);
+    // At most about 3.7e18 (both available sums at their largest over a total
+    // of 1), so the value fits a 64-bit integer.
+    return static_cast<std::int64_t>(std::floor(q * 100));
+}
+
+std::string memory_text(const memory_status& status) {
+    std::string text;
+    text += memory_intro;
+    text += std::to_string(resources_left_percent(status));
+    text += memory_percent;
+    text += crlf;
+    text += memory_question;
+    return text;
+}
+
+std::string talk_text(int n, clock& clk, shell_services& shell) {
+    switch (n) {
+    case 1:
+    case 2:
+    case 3: return std::string(talk_greeting);
+    case 4: return std::string(talk_busy);
+    case 5: return std::string(talk_what_now);
+    case 6: return std::string(talk_friend);
+    case 7: return date_time_text(clk.now());
+    default: return memory_text(shell.global_memory_status());
+    }
+}
+
+perch_interaction::perch_interaction(mascot& engine, shell_services& shell)
+    : engine_(engine), shell_(shell) {}
+
+void perch_interaction::on_mouse_move(int buttons) {
+    if (buttons & 1)
+        engine_.perch().begin_drag();
+}
+
+void perch_interaction::on_click() {
+    const int n = talk_case(engine_.random().next());
+    shell_.message_box(talk_title, talk_text(n, engine_.clk(), shell_));
+}
+
+void perch_interaction::on_timer() {
+    perch_window& perch = engine_.perch();
+    engine_.state.mleft = perch.left();
+    engine_.state.mtop = perch.top();
+    write_setting(engine_.store(), key_mleft5, engine_.state.mleft);
+    write_setting(engine_.store(), key_mtop5, engine_.state.mtop);
+}
+
+} // namespace nuppel

@@ -1,0 +1,52 @@
+// The perch window's three handlers: drag with the left button, talk on a
+// click, and the half-second position autosave.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/mascot.h"
+#include "platform/clock.h"
+#include "platform/shell_services.h"
+
+namespace nuppel {
+
+// The talk case for a draw r in [0, 1): floor(r * 10) + 1, so 1 to 10.
+int talk_case(double r);
+
+// "今日はねー、3月3日、" CR LF "時刻は9時5分だよ！" for 3 March, 9:05.
+std::string date_time_text(const local_time& t);
+
+// A byte count in thousands, rounded to the nearest, ties to even. Done on
+// integers: a double cannot hold every 64-bit count exactly.
+std::uint64_t thousands(std::uint64_t bytes);
+
+// floor(q * 100) with q = available / total in thousands, q taken in double
+// first (so 58,000 over 200,000 gives 28, not 29). A total of zero, which no
+// real machine reports, gives 0 rather than a division by zero.
+std::int64_t resources_left_percent(const memory_status& status);
+
+std::string memory_text(const memory_status& status);
+
+// The text of talk case n (1 to 10); cases 7 to 10 ask the clock or the
+// memory status at the moment of the call.
+std::string talk_text(int n, clock& clk, shell_services& shell);
+
+class perch_interaction {
+public:
+    perch_interaction(mascot& engine, shell_services& shell);
+
+    // `buttons`: bit 1 left, 2 right, 4 middle. The left bit starts the
+    // system's move loop, whatever else is held.
+    void on_mouse_move(int buttons);
+    void on_click();
+    // Copies the window's position into mleft/mtop and the store, every tick
+    // whether it moved or not, mleft5 first.
+    void on_timer();
+
+private:
+    mascot& engine_;
+    shell_services& shell_;
+};
+
+} // namespace nuppel

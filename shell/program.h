@@ -1,0 +1,69 @@
+// The program: the engine and the shell's handlers behind the windows'
+// events. The toolkit layer makes the windows, hands them in and routes each
+// window's events here.
+#pragma once
+
+#include "engine/mascot.h"
+#include "platform/dialogs.h"
+#include "platform/main_window.h"
+#include "platform/shell_services.h"
+#include "shell/handler_names.h"
+#include "shell/options_dialog.h"
+#include "shell/perch_interaction.h"
+#include "shell/profile_dialog.h"
+#include "shell/tray_menu.h"
+
+namespace nuppel {
+
+struct program_services {
+    mascot_services engine; // desk, gfx, perch, store, random, clk
+    main_window& mainform;
+    tray_icon& tray;
+    shell_services& shell;
+    options_view& options;
+    profile_view& profile;
+};
+
+// Converts to main_window_events&, perch_events&, options_events& and
+// profile_events& for the windows that report to it.
+class program final : public mainform_handlers,
+                      public nuppelform_handlers,
+                      public options_events,
+                      public aboutform_handlers {
+public:
+    explicit program(const program_services& services);
+
+    // The main window's load handler: seeds the generator, reads both options
+    // and parks the (already loaded, hidden) perch window, then adds the tray
+    // icon.
+    void load();
+
+    mascot& engine() { return engine_; }
+
+    // mainform
+    void on_tick() override;
+    void on_menu(menu_item item) override;
+    // save5setting, then, as END does, wipes the screen and removes the tray
+    // icon so that neither a sprite nor a dead icon outlives the program.
+    void on_close_request() override;
+
+    // optionform
+    void on_command1() override;
+
+private:
+    void on_tray_notification(int x) override;
+    void on_perch_mouse_move(int buttons) override;
+    void on_perch_click() override;
+    void on_perch_timer() override;
+    void on_profile_background_mouse_move() override;
+    void on_profile_timer() override;
+
+    main_window& mainform_;
+    mascot engine_;
+    tray_menu tray_;
+    perch_interaction perch_;
+    options_dialog options_;
+    profile_dialog profile_;
+};
+
+} // namespace nuppel
