@@ -1,0 +1,131 @@
+#include "platform/sim/sim_shell_dialogs.h"
+
+#include <stdexcept>
+
+namespace nuppel::sim {
+
+void sim_options_view::require_loaded() const {
+    if (!loaded_)
+        throw std::logic_error("sim_options_view: control of an unloaded dialog");
+}
+
+void sim_options_view::user_set_check2(std::int16_t value) {
+    require_loaded();
+    check2_ = value;
+}
+
+void sim_options_view::user_set_check3(std::int16_t value) {
+    require_loaded();
+    check3_ = value;
+}
+
+void sim_options_view::click_command1() {
+    require_loaded();
+    if (!events_)
+        throw std::logic_error("sim_options_view: no events connected");
+    events_->on_command1();
+}
+
+void sim_options_view::close_box() { unload(); }
+
+void sim_options_view::load() {
+    if (loaded_)
+        return;
+    loaded_ = true;
+    visible_ = false;
+    ++loads_;
+    // A freshly made window shows its boxes cleared until the program sets them.
+    check2_ = check3_ = 0;
+}
+
+void sim_options_view::set_check2(std::int16_t value) {
+    require_loaded();
+    check2_ = value;
+}
+
+void sim_options_view::set_check3(std::int16_t value) {
+    require_loaded();
+    check3_ = value;
+}
+
+std::int16_t sim_options_view::check2() {
+    require_loaded();
+    return check2_;
+}
+
+std::int16_t sim_options_view::check3() {
+    require_loaded();
+    return check3_;
+}
+
+void sim_options_view::show() {
+    require_loaded();
+    visible_ = true;
+}
+
+void sim_options_view::unload() {
+    loaded_ = false;
+    visible_ = false;
+}
+
+void sim_profile_view::require_loaded() const {
+    if (!loaded_)
+        throw std::logic_error("sim_profile_view: control of an unloaded dialog");
+}
+
+void sim_profile_view::move_over_background() {
+    require_loaded();
+    if (!events_)
+        throw std::logic_error("sim_profile_view: no events connected");
+    events_->on_background_mouse_move();
+}
+
+int sim_profile_view::timer_interval() const { return loaded_ ? timers_.interval(timer_) : 0; }
+
+void sim_profile_view::load() {
+    if (loaded_)
+        return;
+    loaded_ = true;
+    visible_ = false;
+    ++loads_;
+    portrait_ = 0;
+    tip_.clear();
+    timer_ = timers_.create(500, true, [this] {
+        if (events_)
+            events_->on_timer();
+    });
+}
+
+void sim_profile_view::show() {
+    require_loaded();
+    visible_ = true;
+}
+
+void sim_profile_view::set_portrait(int frame) {
+    require_loaded();
+    if (frame < 0 || frame > 3)
+        throw std::logic_error("sim_profile_view: no such portrait frame");
+    portrait_ = frame;
+    portrait_changes_.push_back({timers_.now_ms(), frame});
+}
+
+void sim_profile_view::set_portrait_tip(std::string_view text) {
+    require_loaded();
+    tip_ = std::string(text);
+}
+
+void sim_profile_view::set_timer_interval(int milliseconds) {
+    require_loaded();
+    timers_.set_interval(timer_, milliseconds);
+}
+
+void sim_profile_view::unload() {
+    if (!loaded_)
+        return;
+    timers_.destroy(timer_);
+    timer_ = -1;
+    loaded_ = false;
+    visible_ = false;
+}
+
+} // namespace nuppel::sim

@@ -1,0 +1,86 @@
+// The hidden main window on the simulated desktop: its one-second timer on
+// the virtual clock, the menu captions, a popup menu whose outcome the test
+// scripts beforehand, and a log of where the window went and when it showed.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/main_window.h"
+#include "platform/sim/sim_timers.h"
+
+namespace nuppel::sim {
+
+// Thrown by end_program, which cannot really end a test's process: the
+// fixture catches it where the program's message loop would have ended.
+struct program_ended {};
+
+class sim_main_window final : public main_window {
+public:
+    // The timer runs from creation, as the real window's does; it fires
+    // nothing until connect().
+    explicit sim_main_window(sim_timers& timers, window_handle handle = 0x1000);
+
+    void connect(main_window_events& events) { events_ = &events; }
+
+    // What the next popup_menu does: pick an item (whose on_menu runs inside
+    // the call, as in the real menu's modal loop) or close without a choice.
+    // A popup with nothing scripted throws std::logic_error.
+    void script_pick(menu_item item) { script_.push_back(item); }
+    void script_dismiss() { script_.push_back(std::nullopt); }
+    std::size_t scripted_left() const { return script_.size(); }
+
+    // The platform or the user asks the window to close.
+    void request_close();
+
+    enum class change { moved, shown, hidden };
+    struct window_change {
+        change what;
+        std::int32_t left, top; // the position after the change
+    };
+    const std::vector<window_change>& changes() const { return changes_; }
+    bool visible() const { return visible_; }
+    std::int32_t left() const { return left_; }
+    std::int32_t top() const { return top_; }
+
+    struct popup_record {
+        bool visible; // the window's state while the menu was up
+        std::int32_t left, top;
+    };
+    const std::vector<popup_record>& popups() const { return popups_; }
+
+    bool timer_enabled() const { return timers_.enabled(timer_); }
+    bool ended() const { return ended_; }
+
+    // main_window
+    window_handle handle() override { return handle_; }
+    void move(std::int32_t left, std::int32_t top) override;
+    void show() override;
+    void hide() override;
+    void set_timer_enabled(bool enabled) override;
+    std::string menu_caption(menu_item item) override;
+    void set_menu_caption(menu_item item, std::string_view text) override;
+    void popup_menu() override;
+    [[noreturn]] void end_program() override;
+
+private:
+    main_window_events& events();
+
+    sim_timers& timers_;
+    sim_timers::timer_id timer_;
+    window_handle handle_;
+    main_window_events* events_ = nullptr;
+    std::map<menu_item, std::string> captions_;
+    std::deque<std::optional<menu_item>> script_;
+    std::vector<window_change> changes_;
+    std::vector<popup_record> popups_;
+    bool visible_ = false;
+    std::int32_t left_ = 0, top_ = 0;
+    bool ended_ = false;
+};
+
+} // namespace nuppel::sim
