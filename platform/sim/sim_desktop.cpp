@@ -1,0 +1,293 @@
+#include "platform/sim/sim_desktop.h"
+
+#include <algorithm>
+
+namespace nuppel::sim {
+
+namespace {
+
+constexpr std::uint32_t background_colour = 0x003A6EA5u;
+// GetWindowTextA with a buffer of 255 characters copies at most 254 and the NUL.
+constexpr int title_buffer = 255;
+
+bool contains(const rect& r, std::int64_t x, std::int64_t y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+} // namespace
+
+window_painter solid(std::uint32_t colour) {
+    return [colour](std::int64_t, std::int64_t) { return colour; };
+}
+
+window_painter checker(std::uint32_t a, std::uint32_t b, int cell) {
+    const std::int64_t size = cell > 0 ? cell : 1;
+    return [a, b, size](std::int64_t x, std::int64_t y) {
+        return ((floor_div(x, size) + floor_div(y, size)) & 1) == 0 ? a : b;
+    };
+}
+
+window_painter noise(std::uint32_t seed) {
+    return [seed](std::int64_t x, std::int64_t y) {
+        std::uint64_t z = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^
+                          static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^ seed;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<std::uint32_t>(z ^ (z >> 31)) & white;
+    };
+}
+
+sim_desktop::sim_desktop(std::int32_t width, std::int32_t height, int dpi)
+    : screen_(width, height, black), dpi_(dpi) {
+    background_ = next_handle_;
+    next_handle_ += 0x10;
+    windows_.push_back({background_, {{0, 0, screen_.width, screen_.height}, "", 0,
+                                      solid(background_colour), true, false}});
+    repaint({0, 0, screen_.width, screen_.height});
+}
+
+const sim_desktop::window* sim_desktop::find(window_handle wnd) const {
+    for (const window& w : windows_)
+        if (w.handle == wnd)
+            return &w;
+    return nullptr;
+}
+
+sim_desktop::window* sim_desktop::find(window_handle wnd) {
+    return const_cast<window*>(static_cast<const sim_desktop*>(this)->find(wnd));
+}
+
+const window_spec* sim_desktop::spec(window_handle wnd) const {
+    const window* w = find(wnd);
+    return w ? &w->spec : nullptr;
+}
+
+int sim_desktop::window_text_length(window_handle wnd) {
+    const window* w = find(wnd);
+    if (!w)
+        return 0;
+    return static_cast<int>(std::min<std::size_t>(w->spec.title.size(), title_buffer - 1));
+}
+
+std::intptr_t sim_desktop::dialog_procedure(window_handle wnd) {
+    const window* w = find(wnd);
+    return w ? w->spec.dialog_procedure : 0;
+}
+
+void sim_desktop::window_rect(window_handle wnd, rect& out) {
+    if (const window* w = find(wnd))
+        out = w->spec.bounds;
+}
+
+void sim_desktop::invalidate_all(const rect& area) {
+    ++invalidate_all_calls_;
+    last_invalidate_area_ = area;
+    repaint(area);
+}
+
+void sim_desktop::taskbar_pos(appbar_data& data) {
+    ++taskbar_queries_;
+    if (taskbar_)
+        if (const window* w = find(*taskbar_))
+            data.rc = w->spec.bounds;
+}
+
+void sim_desktop::process_pending_events() {
+    ++pending_rounds_;
+    events_.process_pending();
+}
+
+void sim_desktop::run_message_loop() {
+    for (int round = 0; round < 100 && !events_.empty(); ++round)
+        events_.process_pending();
+}
+
+int sim_desktop::top_window_at(std::int64_t x, std::int64_t y) const {
+    for (int i = static_cast<int>(windows_.size()) - 1; i >= 0; --i) {
+        const window_spec& s = windows_[static_cast<std::size_t>(i)].spec;
+        if (s.visible && contains(s.bounds, x, y))
+            return i;
+    }
+    return -1;
+}
+
+std::uint32_t sim_desktop::window_pixel(std::int64_t x, std::int64_t y) const {
+    const int i = top_window_at(x, y);
+    if (i < 0)
+        return black;
+    const window_spec& s = windows_[static_cast<std::size_t>(i)].spec;
+    return s.paint ? s.paint(x - s.bounds.left, y - s.bounds.top) : black;
+}
+
+framebuffer sim_desktop::render_windows() const {
+    framebuffer out(screen_.width, screen_.height, black);
+    for (std::int32_t y = 0; y < out.height; ++y)
+        for (std::int32_t x = 0; x < out.width; ++x)
+            out.at(x, y) = window_pixel(x, y);
+    return out;
+}
+
+void sim_desktop::repaint(const rect& area, std::optional<window_handle> only) {
+    const std::int64_t x0 = std::max<std::int64_t>(area.left, 0);
+    const std::int64_t y0 = std::max<std::int64_t>(area.top, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(area.right, screen_.width);
+    const std::int64_t y1 = std::min<std::int64_t>(area.bottom, screen_.height);
+    for (std::int64_t y = y0; y < y1; ++y)
+        for (std::int64_t x = x0; x < x1; ++x) {
+            const int i = top_window_at(x, y);
+            if (i < 0)
+                continue;
+            const window& w = windows_[static_cast<std::size_t>(i)];
+            if (only && w.handle != *only)
+                continue;
+            screen_.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) =
+                w.spec.paint ? w.spec.paint(x - w.spec.bounds.left, y - w.spec.bounds.top)
+                             : black;
+        }
+}
+
+void sim_desktop::post_repaint(const rect& area) {
+    events_.post([this, area] { repaint(area); });
+}
+
+void sim_desktop::insert_in_band(window w) {
+    // Topmost windows stay above all others; the background stays at the bottom.
+    auto first_topmost = std::find_if(windows_.begin() + 1, windows_.end(),
+                                      [](const window& v) { return v.spec.topmost; });
+    if (w.spec.topmost)
+        windows_.push_back(std::move(w));
+    else
+        windows_.insert(first_topmost, std::move(w));
+}
+
+window_handle sim_desktop::add_window(window_spec spec) {
+    const window_handle handle = next_handle_;
+    next_handle_ += 0x10;
+    const bool visible = spec.visible;
+    const rect bounds = spec.bounds;
+    insert_in_band({handle, std::move(spec)});
+    if (visible)
+        post_repaint(bounds);
+    return handle;
+}
+
+void sim_desktop::close_window(window_handle wnd) {
+    if (wnd == background_)
+        return;
+    auto it = std::find_if(windows_.begin(), windows_.end(),
+                           [wnd](const window& w) { return w.handle == wnd; });
+    if (it == windows_.end())
+        return;
+    if (it->spec.visible)
+        post_repaint(it->spec.bounds);
+    windows_.erase(it);
+    if (taskbar_ == wnd)
+        taskbar_.reset();
+}
+
+void sim_desktop::set_bounds(window_handle wnd, const rect& bounds) {
+    window* w = find(wnd);
+    if (!w || w->spec.bounds == bounds)
+        return;
+    const rect old = w->spec.bounds;
+    w->spec.bounds = bounds;
+    if (w->spec.visible) {
+        post_repaint(old);
+        post_repaint(bounds);
+    }
+}
+
+void sim_desktop::set_visible(window_handle wnd, bool visible) {
+    window* w = find(wnd);
+    if (!w || w->spec.visible == visible)
+        return;
+    w->spec.visible = visible;
+    post_repaint(w->spec.bounds);
+}
+
+void sim_desktop::raise(window_handle wnd) {
+    if (wnd == background_)
+        return;
+    auto it = std::find_if(windows_.begin(), windows_.end(),
+                           [wnd](const window& w) { return w.handle == wnd; });
+    if (it == windows_.end())
+        return;
+    window w = std::move(*it);
+    windows_.erase(it);
+    const bool visible = w.spec.visible;
+    const rect bounds = w.spec.bounds;
+    insert_in_band(std::move(w));
+    if (visible)
+        post_repaint(bounds);
+}
+
+void sim_desktop::set_topmost(window_handle wnd, bool topmost) {
+    window* w = find(wnd);
+    if (!w || wnd == background_ || w->spec.topmost == topmost)
+        return;
+    w->spec.topmost = topmost;
+    raise(wnd);
+}
+
+void sim_desktop::set_title(window_handle wnd, std::string title) {
+    if (window* w = find(wnd))
+        w->spec.title = std::move(title);
+}
+
+void sim_desktop::set_dialog_procedure(window_handle wnd, std::intptr_t value) {
+    if (window* w = find(wnd))
+        w->spec.dialog_procedure = value;
+}
+
+void sim_desktop::set_painter(window_handle wnd, window_painter paint) {
+    window* w = find(wnd);
+    if (!w)
+        return;
+    w->spec.paint = std::move(paint);
+    events_.post([this, wnd] {
+        if (const window* v = find(wnd))
+            repaint(v->spec.bounds, wnd);
+    });
+}
+
+void sim_desktop::update_window(window_handle wnd, const rect& area) {
+    const window* w = find(wnd);
+    if (!w)
+        return;
+    const rect& b = w->spec.bounds;
+    repaint({std::max(area.left, b.left), std::max(area.top, b.top), std::min(area.right, b.right),
+             std::min(area.bottom, b.bottom)},
+            wnd);
+}
+
+void sim_desktop::activate(window_handle wnd) {
+    raise(wnd);
+    foreground_ = wnd;
+}
+
+void sim_desktop::set_taskbar(const rect& bounds, std::uint32_t colour) {
+    if (taskbar_ && exists(*taskbar_)) {
+        set_bounds(*taskbar_, bounds);
+        return;
+    }
+    taskbar_ = add_window({bounds, "", 0, solid(colour), true, true});
+}
+
+void sim_desktop::remove_taskbar() {
+    if (taskbar_)
+        close_window(*taskbar_);
+    taskbar_.reset();
+}
+
+void sim_desktop::set_screen_size(std::int32_t width, std::int32_t height) {
+    screen_.reset(width, height, black);
+    windows_.front().spec.bounds = {0, 0, screen_.width, screen_.height};
+    repaint({0, 0, screen_.width, screen_.height});
+}
+
+} // namespace nuppel::sim

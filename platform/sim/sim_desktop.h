@@ -1,0 +1,145 @@
+// The simulated desktop: a screen framebuffer and the windows on it, with the
+// Windows behaviours the program relies on (see README.md beside this file).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/sim/framebuffer.h"
+#include "platform/sim/sim_events.h"
+
+namespace nuppel::sim {
+
+// What a window shows at a point of its own, in window-local coordinates
+// (64-bit, so that a window at an absurd place cannot overflow them).
+using window_painter = std::function<std::uint32_t(std::int64_t x, std::int64_t y)>;
+
+window_painter solid(std::uint32_t colour);
+// Squares of `cell` pixels, `a` at the window's top-left corner.
+window_painter checker(std::uint32_t a, std::uint32_t b, int cell);
+// A fixed pseudo-random colour per pixel: every seed gives another picture,
+// the same seed always the same one.
+window_painter noise(std::uint32_t seed);
+
+struct window_spec {
+    rect bounds;
+    std::string title; // narrow text as GetWindowTextA would copy it
+    std::intptr_t dialog_procedure = 0;
+    window_painter paint = solid(0x00C0C0C0u);
+    bool visible = true;
+    bool topmost = false;
+};
+
+class sim_desktop final : public desktop {
+public:
+    sim_desktop(std::int32_t width, std::int32_t height, int dpi = 96);
+
+    // desktop
+    window_handle foreground_window() override { return foreground_; }
+    int window_text_length(window_handle wnd) override;
+    std::intptr_t dialog_procedure(window_handle wnd) override;
+    void window_rect(window_handle wnd, rect& out) override;
+    void invalidate_all(const rect& area) override;
+    void taskbar_pos(appbar_data& data) override;
+    std::int32_t screen_width() override { return screen_.width; }
+    std::int32_t screen_height() override { return screen_.height; }
+    int dpi() override { return dpi_; }
+    void process_pending_events() override;
+
+    // What the user sees.
+    framebuffer& screen() { return screen_; }
+    // What the windows alone show at a point, or everywhere: the screen as it
+    // would be if nothing had been drawn straight onto it.
+    std::uint32_t window_pixel(std::int64_t x, std::int64_t y) const;
+    framebuffer render_windows() const;
+
+    // The desktop background: at the bottom, as large as the screen, untitled.
+    window_handle background() const { return background_; }
+
+    // A new window on top of its band (topmost windows above all others),
+    // not activated. Its first paint waits in the queue, as WM_PAINT does.
+    window_handle add_window(window_spec spec);
+    // Gone: its handle is stale from now on, and the place it covered repaints
+    // when events are processed.
+    void close_window(window_handle wnd);
+    bool exists(window_handle wnd) const { return find(wnd) != nullptr; }
+    const window_spec* spec(window_handle wnd) const;
+
+    // SetWindowPos / ShowWindow: nothing repaints at once; the area the window
+    // left and the area it now takes are painted when events are processed.
+    void set_bounds(window_handle wnd, const rect& bounds);
+    void set_visible(window_handle wnd, bool visible);
+    // To the top of its band; what it now covers paints later.
+    void raise(window_handle wnd);
+    void set_topmost(window_handle wnd, bool topmost);
+    void set_title(window_handle wnd, std::string title);
+    void set_dialog_procedure(window_handle wnd, std::intptr_t value);
+    // New content: the window is invalidated and repaints its visible part
+    // when events are processed.
+    void set_painter(window_handle wnd, window_painter paint);
+    // Repaints the window's visible part within `area` now, as UpdateWindow.
+    void update_window(window_handle wnd, const rect& area);
+
+    // The window the user works in. Any value, even a handle that no longer
+    // names a window (the queries then fail as they do on Windows).
+    void set_foreground(window_handle wnd) { foreground_ = wnd; }
+    // A click on a window: to the top of its band and into the foreground.
+    void activate(window_handle wnd);
+
+    // The taskbar: a topmost, untitled window whose rectangle the taskbar
+    // query reports. Without one, the query fails and leaves the record alone.
+    void set_taskbar(const rect& bounds, std::uint32_t colour = 0x00202020u);
+    void remove_taskbar();
+    std::optional<window_handle> taskbar() const { return taskbar_; }
+
+    // The display changed: new size, every window repaints at once.
+    void set_screen_size(std::int32_t width, std::int32_t height);
+    void set_dpi(int dpi) { dpi_ = dpi; }
+
+    // The message queue. post() adds an event; run_message_loop() is the
+    // program's idle loop between timer ticks: it dispatches until nothing is
+    // left (bounded, in case events keep posting events).
+    void post(std::function<void()> event) { events_.post(std::move(event)); }
+    bool events_pending() const { return !events_.empty(); }
+    void run_message_loop();
+
+    // Counters for tests.
+    int invalidate_all_calls() const { return invalidate_all_calls_; }
+    rect last_invalidate_area() const { return last_invalidate_area_; }
+    int pending_rounds() const { return pending_rounds_; }
+    int taskbar_queries() const { return taskbar_queries_; }
+
+private:
+    struct window {
+        window_handle handle;
+        window_spec spec;
+    };
+    const window* find(window_handle wnd) const;
+    window* find(window_handle wnd);
+    // Index of the topmost visible window at a screen point, or -1.
+    int top_window_at(std::int64_t x, std::int64_t y) const;
+    // Every pixel of `area` on the screen takes what the windows show there;
+    // with `only`, just the pixels where that window is the visible one.
+    void repaint(const rect& area, std::optional<window_handle> only = std::nullopt);
+    void post_repaint(const rect& area);
+    void insert_in_band(window w);
+
+    framebuffer screen_;
+    int dpi_;
+    std::vector<window> windows_; // bottom to top
+    window_handle next_handle_ = 0x10010;
+    window_handle background_ = 0;
+    window_handle foreground_ = 0;
+    std::optional<window_handle> taskbar_;
+    sim_events events_;
+    int invalidate_all_calls_ = 0;
+    rect last_invalidate_area_;
+    int pending_rounds_ = 0;
+    int taskbar_queries_ = 0;
+};
+
+} // namespace nuppel::sim

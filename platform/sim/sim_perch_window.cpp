@@ -1,0 +1,110 @@
+#include "platform/sim/sim_perch_window.h"
+
+#include <cstdint>
+
+namespace nuppel::sim {
+
+namespace {
+
+constexpr std::uint32_t swp_nosize = 0x0001, swp_nomove = 0x0002, swp_noactivate = 0x0010,
+                        swp_showwindow = 0x0040;
+
+} // namespace
+
+sim_perch_window::sim_perch_window(sim_desktop& desk, sim_graphics& gfx, sim_timers& timers,
+                                   rect load_bounds)
+    : desk_(desk), timers_(timers),
+      picture_(gfx.create_sim_surface()) {
+    // The window shows its picture at (0, 0), the form's colour elsewhere.
+    window_painter paint = [this](std::int64_t x, std::int64_t y) {
+        const framebuffer& p = picture_->pixels();
+        return p.contains(x, y) ? p.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))
+                                : back_colour;
+    };
+    handle_ = desk_.add_window({load_bounds, "Form1", 0, std::move(paint), false, true});
+    timer_ = timers_.create(500, false, [this] {
+        if (events_)
+            events_->on_timer();
+    });
+}
+
+sim_perch_window::~sim_perch_window() {
+    timers_.destroy(timer_);
+    desk_.close_window(handle_);
+}
+
+rect sim_perch_window::bounds() const {
+    const window_spec* s = desk_.spec(handle_);
+    return s ? s->bounds : rect{};
+}
+
+bool sim_perch_window::visible() const {
+    const window_spec* s = desk_.spec(handle_);
+    return s && s->visible;
+}
+
+void sim_perch_window::refresh_picture() {
+    if (visible())
+        desk_.update_window(handle_, bounds());
+}
+
+void sim_perch_window::move(std::int32_t left, std::int32_t top) {
+    const rect b = bounds();
+    set_bounds(left, top, static_cast<std::int32_t>(std::int64_t{b.right} - b.left),
+               static_cast<std::int32_t>(std::int64_t{b.bottom} - b.top));
+}
+
+void sim_perch_window::resize(std::int32_t width, std::int32_t height) {
+    const rect b = bounds();
+    set_bounds(b.left, b.top, width, height);
+}
+
+void sim_perch_window::set_bounds(std::int32_t left, std::int32_t top, std::int32_t width,
+                                  std::int32_t height) {
+    // Windows keeps a window's size at 0 or more; the right and bottom edges
+    // of a window pushed to the end of the coordinate range stop there.
+    const std::int64_t w = width > 0 ? width : 0, h = height > 0 ? height : 0;
+    const auto edge = [](std::int64_t v) {
+        return static_cast<std::int32_t>(v > INT32_MAX ? INT32_MAX : v);
+    };
+    desk_.set_bounds(handle_, {left, top, edge(left + w), edge(top + h)});
+}
+
+void sim_perch_window::hide() { desk_.set_visible(handle_, false); }
+
+void sim_perch_window::bring_to_top(bool show) {
+    flags_.push_back(swp_nosize | swp_nomove | swp_noactivate | (show ? swp_showwindow : 0));
+    if (show)
+        desk_.set_visible(handle_, true);
+    desk_.raise(handle_);
+}
+
+void sim_perch_window::set_timer_enabled(bool enabled) { timers_.set_enabled(timer_, enabled); }
+
+void sim_perch_window::script_drag(std::int32_t left, std::int32_t top,
+                                   std::function<void()> during) {
+    drag_script_.push_back({left, top, std::move(during)});
+}
+
+void sim_perch_window::begin_drag() {
+    ++drags_;
+    if (drag_script_.empty())
+        return;
+    drag d = std::move(drag_script_.front());
+    drag_script_.erase(drag_script_.begin());
+    move(d.left, d.top);
+    if (d.during)
+        d.during();
+}
+
+void sim_perch_window::mouse_move(int buttons) {
+    if (events_)
+        events_->on_mouse_move(buttons);
+}
+
+void sim_perch_window::click() {
+    if (events_)
+        events_->on_click();
+}
+
+} // namespace nuppel::sim

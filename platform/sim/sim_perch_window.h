@@ -1,0 +1,81 @@
+// The perch window on the simulated desktop: a topmost window that never
+// takes the activation, whose client area is its picture surface.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/perch_window.h"
+#include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_graphics.h"
+#include "platform/sim/sim_timers.h"
+
+namespace nuppel::sim {
+
+class sim_perch_window final : public perch_window {
+public:
+    // Loaded hidden at `load_bounds` with its timer off, titled "Form1".
+    sim_perch_window(sim_desktop& desk, sim_graphics& gfx, sim_timers& timers,
+                     rect load_bounds = {0, 0, 108, 92});
+    ~sim_perch_window() override;
+    sim_perch_window(const sim_perch_window&) = delete;
+    sim_perch_window& operator=(const sim_perch_window&) = delete;
+
+    // Where the window's mouse and timer events go (may stay null).
+    void set_events(perch_events* events) { events_ = events; }
+
+    // perch_window
+    window_handle handle() override { return handle_; }
+    surface& picture() override { return *picture_; }
+    // Repaints the window's visible part from the picture at once, as a
+    // picture box's Refresh does.
+    void refresh_picture() override;
+    std::int32_t left() override { return bounds().left; }
+    std::int32_t top() override { return bounds().top; }
+    void move(std::int32_t left, std::int32_t top) override;
+    void resize(std::int32_t width, std::int32_t height) override;
+    void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width,
+                    std::int32_t height) override;
+    void hide() override;
+    void bring_to_top(bool show) override;
+    void set_timer_enabled(bool enabled) override;
+    // The move loop, scripted: moves the window to the point given by
+    // script_drag (if any), runs the script's hook as the loop's own
+    // dispatching would, and returns.
+    void begin_drag() override;
+
+    // For tests.
+    rect bounds() const;
+    bool visible() const;
+    bool timer_enabled() const { return timers_.enabled(timer_); }
+    sim_surface& picture_pixels() { return *picture_; }
+    // SetWindowPos flags of every bring_to_top, in order (0x53 or 0x13).
+    const std::vector<std::uint32_t>& bring_to_top_flags() const { return flags_; }
+    void script_drag(std::int32_t left, std::int32_t top, std::function<void()> during = {});
+    int drags() const { return drags_; }
+    // The user's mouse on the picture.
+    void mouse_move(int buttons);
+    void click();
+
+    // Colour of the client area that the picture does not cover.
+    static constexpr std::uint32_t back_colour = 0x00F0F0F0u;
+
+private:
+    sim_desktop& desk_;
+    sim_timers& timers_;
+    std::unique_ptr<sim_surface> picture_;
+    window_handle handle_ = 0;
+    sim_timers::timer_id timer_;
+    perch_events* events_ = nullptr;
+    std::vector<std::uint32_t> flags_;
+    struct drag {
+        std::int32_t left, top;
+        std::function<void()> during;
+    };
+    std::vector<drag> drag_script_;
+    int drags_ = 0;
+};
+
+} // namespace nuppel::sim
