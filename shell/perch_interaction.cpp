@@ -3,16 +3,12 @@
 #include <cmath>
 
 #include "engine/settings.h"
+#include "shell/random_case.h"
 #include "shell/talk_texts.h"
 
 namespace nuppel {
 
-int talk_case(double r) {
-    const int n = static_cast<int>(std::floor(r * 10)) + 1;
-    // A generator that is uniform in [0, 1) never gets here; one that strays
-    // must not give a case beyond the table.
-    return n < 1 ? 1 : n > 10 ? 10 : n;
-}
+int talk_case(double r) { return random_case(r); }
 
 std::string date_time_text(const local_time& t) {
     std::string text;

@@ -1,15 +1,11 @@
 #include "shell/profile_dialog.h"
 
-#include <cmath>
-
 #include "shell/profile_tips.h"
+#include "shell/random_case.h"
 
 namespace nuppel {
 
-int randomtip_case(double r) {
-    const int k = static_cast<int>(std::floor(10 * r)) + 1;
-    return k < 1 ? 1 : k > 10 ? 10 : k;
-}
+int randomtip_case(double r) { return random_case(r); }
 
 std::string randomtip_text(int k) {
     const profile_tip& tip = profile_tips.at(static_cast<std::size_t>(k - 1));
