@@ -1,0 +1,183 @@
+// The simulated desktop behaves as Windows does where the program relies on
+// it: window queries, the screen-wide repaint, deferred paints after a
+// window moved or hid, and the taskbar query.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/sim/sim_desktop.h"
+
+namespace nuppel::sim {
+namespace {
+
+constexpr std::uint32_t red = 0x00FF0000, green = 0x0000FF00, blue = 0x000000FF;
+
+// Counts the pixels of `area` that do not show `colour`.
+int mismatches(const framebuffer& fb, rect area, std::uint32_t colour) {
+    int n = 0;
+    for (std::int32_t y = area.top; y < area.bottom; ++y)
+        for (std::int32_t x = area.left; x < area.right; ++x)
+            n += fb.at(x, y) != colour;
+    return n;
+}
+
+class desktop_test : public testing::Test {
+protected:
+    sim_desktop desk{64, 48};
+    static std::uint32_t desktop_colour() { return sim_desktop::background_colour; }
+};
+
+TEST_F(desktop_test, window_queries_report_title_length_dialog_and_rectangle) {
+    const window_handle plain = desk.add_window({{1, 2, 30, 40}, "Editor", 0});
+    const window_handle dialog = desk.add_window({{-5, -5, 5, 5}, "", 0x401000});
+    const window_handle inverted = desk.add_window({{50, 40, 10, 5}, std::string(300, 'x'), 0});
+
+    EXPECT_EQ(desk.window_text_length(plain), 6);
+    EXPECT_EQ(desk.window_text_length(dialog), 0);
+    EXPECT_EQ(desk.window_text_length(inverted), 254) << "a 255-character buffer holds 254 and the NUL";
+    EXPECT_EQ(desk.dialog_procedure(plain), 0);
+    EXPECT_EQ(desk.dialog_procedure(dialog), 0x401000);
+
+    rect r{};
+    desk.window_rect(inverted, r);
+    EXPECT_EQ(r, (rect{50, 40, 10, 5}));
+}
+
+TEST_F(desktop_test, queries_on_a_null_or_closed_window_fail_and_leave_the_output) {
+    const window_handle w = desk.add_window({{1, 2, 30, 40}, "Editor", 0x1234});
+    desk.close_window(w);
+    for (window_handle h : {window_handle{0}, w}) {
+        rect r{7, 8, 9, 10};
+        desk.window_rect(h, r);
+        EXPECT_EQ(r, (rect{7, 8, 9, 10}));
+        EXPECT_EQ(desk.window_text_length(h), 0);
+        EXPECT_EQ(desk.dialog_procedure(h), 0);
+    }
+}
+
+TEST_F(desktop_test, invalidate_all_repaints_every_window_within_the_area_before_it_returns) {
+    const window_handle lower = desk.add_window({{0, 0, 40, 30}, "lower", 0, solid(red)});
+    desk.add_window({{20, 10, 60, 40}, "upper", 0, solid(green)});
+    // Nothing has been processed, so the new windows have not painted yet.
+    EXPECT_EQ(desk.screen().at(5, 5), desktop_colour());
+
+    desk.invalidate_all({0, 0, 32, 48});
+    EXPECT_EQ(desk.invalidate_all_calls(), 1);
+    EXPECT_EQ(desk.screen().at(5, 5), red);
+    EXPECT_EQ(desk.screen().at(25, 15), green) << "the upper window wins where both lie";
+    EXPECT_EQ(desk.screen().at(5, 40), desktop_colour());
+    EXPECT_EQ(desk.screen().at(35, 15), desktop_colour()) << "outside the area nothing changed";
+
+    // Something drawn straight onto the screen is gone after a full repaint.
+    desk.screen().at(3, 3) = blue;
+    desk.invalidate_all({0, 0, 64 * 15, 48 * 15});
+    EXPECT_EQ(desk.screen(), desk.render_windows());
+    (void)lower;
+}
+
+TEST_F(desktop_test, a_moved_window_repaints_only_when_events_are_processed) {
+    const window_handle w = desk.add_window({{0, 0, 10, 10}, "w", 0, solid(red)});
+    desk.run_message_loop();
+    ASSERT_EQ(mismatches(desk.screen(), {0, 0, 10, 10}, red), 0);
+
+    desk.set_bounds(w, {30, 20, 40, 30});
+    EXPECT_EQ(mismatches(desk.screen(), {0, 0, 10, 10}, red), 0) << "the old place still shows it";
+    EXPECT_EQ(mismatches(desk.screen(), {30, 20, 40, 30}, desktop_colour()), 0);
+
+    desk.process_pending_events();
+    EXPECT_EQ(desk.pending_rounds(), 1);
+    EXPECT_EQ(mismatches(desk.screen(), {0, 0, 10, 10}, desktop_colour()), 0);
+    EXPECT_EQ(mismatches(desk.screen(), {30, 20, 40, 30}, red), 0);
+}
+
+TEST_F(desktop_test, a_hidden_window_uncovers_what_lies_below_when_events_are_processed) {
+    desk.add_window({{0, 0, 20, 20}, "below", 0, solid(green)});
+    const window_handle top = desk.add_window({{5, 5, 15, 15}, "top", 0, solid(red)});
+    desk.run_message_loop();
+    desk.set_visible(top, false);
+    EXPECT_EQ(desk.screen().at(10, 10), red);
+    desk.process_pending_events();
+    EXPECT_EQ(mismatches(desk.screen(), {0, 0, 20, 20}, green), 0);
+}
+
+TEST_F(desktop_test, a_window_with_new_content_repaints_only_its_own_visible_part) {
+    const window_handle below = desk.add_window({{0, 0, 20, 20}, "below", 0, solid(green)});
+    desk.add_window({{10, 0, 30, 20}, "above", 0, solid(red)});
+    desk.run_message_loop();
+    desk.screen().at(40, 40) = blue; // drawn straight onto the screen elsewhere
+
+    desk.set_painter(below, solid(blue));
+    EXPECT_EQ(desk.screen().at(5, 5), green) << "nothing before events are processed";
+    desk.process_pending_events();
+    EXPECT_EQ(mismatches(desk.screen(), {0, 0, 10, 20}, blue), 0);
+    EXPECT_EQ(mismatches(desk.screen(), {10, 0, 30, 20}, red), 0) << "the window above is untouched";
+    EXPECT_EQ(desk.screen().at(40, 40), blue);
+}
+
+TEST_F(desktop_test, one_round_runs_only_what_was_waiting) {
+    int second_round = 0;
+    desk.post([&] { desk.post([&] { ++second_round; }); });
+    desk.process_pending_events();
+    EXPECT_EQ(second_round, 0);
+    desk.process_pending_events();
+    EXPECT_EQ(second_round, 1);
+}
+
+TEST_F(desktop_test, topmost_windows_stay_above_raised_ordinary_ones) {
+    const window_handle topmost = desk.add_window({{0, 0, 20, 20}, "", 0, solid(red), true, true});
+    const window_handle ordinary = desk.add_window({{0, 0, 20, 20}, "o", 0, solid(green)});
+    desk.activate(ordinary);
+    desk.run_message_loop();
+    EXPECT_EQ(desk.foreground_window(), ordinary);
+    EXPECT_EQ(desk.screen().at(5, 5), red);
+    desk.set_topmost(topmost, false);
+    desk.raise(ordinary);
+    desk.run_message_loop();
+    EXPECT_EQ(desk.screen().at(5, 5), green);
+}
+
+TEST_F(desktop_test, the_taskbar_query_reports_the_taskbar_or_leaves_the_record) {
+    appbar_data data;
+    data.rc = {1, 2, 3, 4};
+    desk.taskbar_pos(data);
+    EXPECT_EQ(data.rc, (rect{1, 2, 3, 4})) << "no taskbar: the query fails";
+
+    desk.set_taskbar({-2, 40, 66, 50});
+    desk.taskbar_pos(data);
+    EXPECT_EQ(data.rc, (rect{-2, 40, 66, 50}));
+    ASSERT_TRUE(desk.taskbar());
+    EXPECT_EQ(desk.window_text_length(*desk.taskbar()), 0);
+
+    desk.remove_taskbar();
+    data.rc = {9, 9, 9, 9};
+    desk.taskbar_pos(data);
+    EXPECT_EQ(data.rc, (rect{9, 9, 9, 9}));
+}
+
+TEST_F(desktop_test, absurd_and_inverted_rectangles_cover_nothing_and_do_not_overflow) {
+    desk.add_window({{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, "huge", 0, noise(1)});
+    desk.add_window({{40, 40, 10, 10}, "inverted", 0, solid(red)});
+    desk.add_window({{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}, "backwards", 0, solid(red)});
+    desk.run_message_loop();
+    // The huge window covers the screen: its noise, taken at window-local
+    // coordinates far from zero.
+    EXPECT_EQ(desk.screen().at(12, 7), noise(1)(12 - std::int64_t{INT32_MIN}, 7 - std::int64_t{INT32_MIN}));
+    EXPECT_EQ(mismatches(desk.screen(), {0, 0, 64, 48}, red), 64 * 48);
+    desk.invalidate_all({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+    EXPECT_EQ(desk.screen(), desk.render_windows());
+}
+
+TEST(window_painters, give_the_colours_they_promise) {
+    const window_painter c = checker(red, green, 4);
+    EXPECT_EQ(c(0, 0), red);
+    EXPECT_EQ(c(3, 3), red);
+    EXPECT_EQ(c(4, 0), green);
+    EXPECT_EQ(c(4, 4), red);
+    EXPECT_EQ(c(-1, 0), green);
+    EXPECT_EQ(noise(7)(3, 4), noise(7)(3, 4));
+    EXPECT_NE(noise(7)(3, 4), noise(8)(3, 4));
+    EXPECT_EQ(noise(7)(3, 4) & 0xFF000000u, 0u);
+}
+
+} // namespace
+} // namespace nuppel::sim

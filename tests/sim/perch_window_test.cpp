@@ -1,0 +1,118 @@
+// The simulated perch window: a topmost window that shows its picture, its
+// 500 ms timer, the SetWindowPos flags and the scripted drag.
+#include <gtest/gtest.h>
+
+#include "platform/sim/sim_perch_window.h"
+
+namespace nuppel::sim {
+namespace {
+
+constexpr std::uint32_t red = 0x00FF0000;
+
+struct counting_events final : perch_events {
+    int moves = 0, clicks = 0, timers = 0, last_buttons = 0;
+    void on_mouse_move(int buttons) override {
+        ++moves;
+        last_buttons = buttons;
+    }
+    void on_click() override { ++clicks; }
+    void on_timer() override { ++timers; }
+};
+
+class perch_window_test : public testing::Test {
+protected:
+    sim_desktop desk{200, 150};
+    sim_graphics gfx{desk.screen()};
+    sim_timers timers;
+    sim_perch_window perch{desk, gfx, timers};
+};
+
+TEST_F(perch_window_test, is_loaded_hidden_topmost_and_titled) {
+    EXPECT_FALSE(perch.visible());
+    EXPECT_EQ(desk.window_text_length(perch.handle()), 5);
+    EXPECT_EQ(perch.bounds(), (rect{0, 0, 108, 92}));
+    EXPECT_FALSE(perch.timer_enabled());
+}
+
+TEST_F(perch_window_test, shows_its_picture_above_the_taskbar_without_taking_the_foreground) {
+    desk.set_taskbar({0, 130, 200, 150});
+    const window_handle editor = desk.add_window({{0, 0, 200, 150}, "Editor", 0, solid(0x00777777)});
+    desk.activate(editor);
+    perch.picture().set_size(20, 10);
+    gfx.pixels_of(perch.picture().dc())->reset(20, 10, red);
+    perch.set_bounds(50, 125, 20, 10);
+    perch.bring_to_top(true);
+    desk.run_message_loop();
+
+    EXPECT_TRUE(perch.visible());
+    EXPECT_EQ(desk.foreground_window(), editor);
+    EXPECT_EQ(desk.screen().at(50, 125), red);
+    EXPECT_EQ(desk.screen().at(69, 134), red) << "over the taskbar";
+    perch.bring_to_top(false);
+    EXPECT_EQ(perch.bring_to_top_flags(), (std::vector<std::uint32_t>{0x53, 0x13}));
+}
+
+TEST_F(perch_window_test, refresh_paints_the_visible_window_at_once_and_a_hidden_one_not_at_all) {
+    perch.picture().set_size(108, 92);
+    perch.move(10, 10);
+    framebuffer& pic = *gfx.pixels_of(perch.picture().dc());
+    pic.reset(108, 92, red);
+    perch.refresh_picture();
+    EXPECT_EQ(desk.screen().at(10, 10), sim_desktop::background_colour) << "hidden";
+
+    perch.bring_to_top(true);
+    desk.run_message_loop();
+    pic.at(0, 0) = white;
+    perch.refresh_picture();
+    EXPECT_EQ(desk.screen().at(10, 10), white);
+
+    // A window larger than its picture shows the form's colour beyond it.
+    perch.resize(120, 92);
+    desk.run_message_loop();
+    EXPECT_EQ(desk.screen().at(10 + 110, 10), sim_perch_window::back_colour);
+}
+
+TEST_F(perch_window_test, the_timer_fires_every_500_ms_while_enabled) {
+    counting_events events;
+    perch.set_events(&events);
+    timers.advance(1000);
+    EXPECT_EQ(events.timers, 0);
+    perch.set_timer_enabled(true);
+    timers.advance(1499);
+    EXPECT_EQ(events.timers, 2);
+    perch.set_timer_enabled(false);
+    timers.advance(5000);
+    EXPECT_EQ(events.timers, 2);
+}
+
+TEST_F(perch_window_test, a_scripted_drag_moves_the_window_and_returns) {
+    counting_events events;
+    perch.set_events(&events);
+    perch.set_timer_enabled(true);
+    perch.script_drag(-30, 140, [&] { timers.advance(500); });
+    perch.begin_drag();
+    EXPECT_EQ(perch.bounds(), (rect{-30, 140, 78, 232}));
+    EXPECT_EQ(events.timers, 1) << "the move loop dispatches timers";
+    perch.begin_drag(); // nothing scripted: the button was released at once
+    EXPECT_EQ(perch.left(), -30);
+    EXPECT_EQ(perch.drags(), 2);
+
+    perch.mouse_move(3);
+    perch.click();
+    EXPECT_EQ(events.last_buttons, 3);
+    EXPECT_EQ(events.clicks, 1);
+}
+
+TEST_F(perch_window_test, closing_it_removes_the_window_and_its_surface) {
+    const int live = gfx.live_surfaces();
+    const window_handle h = perch.handle();
+    {
+        sim_perch_window other{desk, gfx, timers};
+        EXPECT_EQ(gfx.live_surfaces(), live + 1);
+    }
+    EXPECT_EQ(gfx.live_surfaces(), live);
+    EXPECT_TRUE(desk.exists(h));
+}
+
+} // namespace
+} // namespace nuppel::sim
