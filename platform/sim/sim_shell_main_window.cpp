@@ -23,6 +23,8 @@ main_window_events& sim_main_window::events() {
     return *events_;
 }
 
+void sim_main_window::tray_callback(int mouse_message) { events().on_mouse_move(mouse_message); }
+
 void sim_main_window::request_close() { events().on_close_request(); }
 
 void sim_main_window::move(std::int32_t left, std::int32_t top) {

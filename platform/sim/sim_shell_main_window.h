@@ -34,6 +34,9 @@ public:
     void script_dismiss() { script_.push_back(std::nullopt); }
     std::size_t scripted_left() const { return script_.size(); }
 
+    // The tray icon's callback: the mouse message over the icon arrives as
+    // the x of a mouse move on the window.
+    void tray_callback(int mouse_message);
     // The platform or the user asks the window to close.
     void request_close();
 

@@ -1,0 +1,92 @@
+// The whole program on the simulated desktop: an 800 x 600 screen with a
+// taskbar along the bottom, every window and service the program talks to,
+// and a virtual clock to run it on.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_clock.h"
+#include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_graphics.h"
+#include "platform/sim/sim_perch_window.h"
+#include "platform/sim/sim_random.h"
+#include "platform/sim/sim_settings.h"
+#include "platform/sim/sim_shell_dialogs.h"
+#include "platform/sim/sim_shell_main_window.h"
+#include "platform/sim/sim_shell_services.h"
+#include "platform/sim/sim_timers.h"
+#include "shell/program.h"
+
+namespace nuppel::test {
+
+struct shell_world {
+    static constexpr std::int32_t screen_w = 800, screen_h = 600;
+    // Taskbar along the bottom: the perch's default place is (692, 478).
+    static constexpr rect taskbar{0, 570, 800, 600};
+    static constexpr std::int32_t perch_default_left = 692, perch_default_top = 478;
+
+    sim::sim_timers timers;
+    sim::sim_desktop desk{screen_w, screen_h};
+    sim::sim_graphics gfx{desk.screen()};
+    sim::sim_perch_window perch{desk, gfx, timers};
+    sim::sim_settings store;
+    sim::scripted_random random;
+    sim::sim_clock clk;
+    sim::sim_main_window mainform{timers};
+    sim::sim_tray_icon tray;
+    sim::sim_shell_services shell;
+    sim::sim_options_view options;
+    sim::sim_profile_view profile{timers};
+    std::unique_ptr<program> prog;
+
+    shell_world() { desk.set_taskbar(taskbar); }
+
+    // Creates the program and runs the main window's load handler, as the
+    // toolkit layer does at start-up.
+    void start() {
+        prog = std::make_unique<program>(program_services{
+            {desk, gfx, perch, store, random, clk}, mainform, tray, shell, options, profile});
+        mainform.connect(*prog);
+        perch.set_events(prog.get());
+        options.connect(*prog);
+        profile.connect(*prog);
+        prog->load();
+    }
+
+    mascot& engine() { return prog->engine(); }
+    mascot_state& state() { return prog->engine().state; }
+
+    // Virtual time goes by: each timer fires at its time and, between them,
+    // the message loop dispatches what waits (paints above all).
+    void run_for(std::int64_t ms) {
+        while (ms > 0) {
+            const std::int64_t step = std::min<std::int64_t>(ms, 10);
+            timers.advance(step);
+            desk.run_message_loop();
+            ms -= step;
+        }
+    }
+
+    // The user releases the right button over the tray icon and picks `item`.
+    void pick(menu_item item) {
+        mainform.script_pick(item);
+        mainform.tray_callback(517);
+    }
+
+    // The settings written since the last clear, as "key=text".
+    std::vector<std::string> writes() const {
+        std::vector<std::string> out;
+        for (const auto& w : store.writes()) {
+            out.push_back(w.key + "=" + w.text);
+            if (w.app != "nuppel" || w.section != "setting")
+                out.back() += " (under " + w.app + "/" + w.section + ")";
+        }
+        return out;
+    }
+};
+
+} // namespace nuppel::test

@@ -1,0 +1,260 @@
+// The tray icon, its notifications and the popup menu's items: start-up,
+// send away and call back, END and the main window's close request.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "shell_world.h"
+
+namespace nuppel::test {
+namespace {
+
+using sim::program_ended;
+using sim::sim_main_window;
+
+const std::string present = "ボッコのところに遊びにやる";
+const std::string away = "戻っておいで";
+
+TEST(StartUp, IconOptionsAndAParkedPerchWithNothingDrawnInTheFirstSecond) {
+    shell_world w;
+    w.clk.seed_value = 777;
+    w.start();
+
+    EXPECT_EQ(w.random.seeded_with(), 777u);
+    EXPECT_EQ(w.store.reads(), (std::vector<std::string>{"option2", "option3"}));
+    EXPECT_EQ(w.state().option2, 1);
+    EXPECT_EQ(w.state().option3, 1);
+    ASSERT_EQ(w.tray.requests().size(), 1u);
+    EXPECT_TRUE(w.tray.requests()[0].add);
+    EXPECT_EQ(w.tray.tip(), "クリックするとメニューが出るよ!");
+    EXPECT_FALSE(w.perch.visible());
+    EXPECT_EQ(w.perch.left(), 800);
+    EXPECT_EQ(w.perch.top(), 600);
+    EXPECT_FALSE(w.mainform.visible());
+    EXPECT_TRUE(w.mainform.timer_enabled());
+    EXPECT_EQ(w.mainform.menu_caption(menu_item::mhide), present);
+
+    w.run_for(999);
+    EXPECT_EQ(w.state().pose, 0);
+    EXPECT_FALSE(w.perch.visible());
+    w.run_for(1);
+    EXPECT_EQ(w.state().pose, 5); // no foreground window: the character perches
+    EXPECT_TRUE(w.perch.visible());
+}
+
+TEST(TrayNotification, OnlyAButtonReleaseOpensTheMenu) {
+    struct row {
+        int x;
+        bool opens;
+    };
+    const row rows[] = {
+        {512, false}, // WM_MOUSEMOVE
+        {513, false}, // WM_LBUTTONDOWN
+        {515, false}, // WM_LBUTTONDBLCLK
+        {516, false}, // WM_RBUTTONDOWN
+        {517, true},  // WM_RBUTTONUP
+        {514, true},  // WM_LBUTTONUP
+        {519, false}, // WM_MBUTTONDOWN
+        {0, false},
+        {-1, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE("x = " + std::to_string(r.x));
+        shell_world w;
+        w.start();
+        if (r.opens)
+            w.mainform.script_dismiss();
+        // An ignored message pops nothing up; a popup with nothing scripted
+        // would throw.
+        EXPECT_NO_THROW(w.mainform.tray_callback(r.x));
+        EXPECT_EQ(w.mainform.popups().size(), r.opens ? 1u : 0u);
+        EXPECT_EQ(w.mainform.changes().empty(), !r.opens);
+        EXPECT_FALSE(w.mainform.visible());
+    }
+}
+
+TEST(TrayNotification, DismissedMenuChangesNothingAndTheWindowOnlyShowedOffScreen) {
+    shell_world w;
+    w.start();
+    w.run_for(1000); // perched
+    w.store.clear_log();
+    const mascot_state before = w.state();
+
+    // A paint waiting in the queue is dispatched before the menu comes up.
+    bool waiting_event_ran_before_popup = false;
+    w.desk.post([&] { waiting_event_ran_before_popup = w.mainform.popups().empty(); });
+    w.mainform.script_dismiss();
+    w.mainform.tray_callback(514);
+
+    EXPECT_TRUE(waiting_event_ran_before_popup);
+    ASSERT_EQ(w.mainform.popups().size(), 1u);
+    EXPECT_TRUE(w.mainform.popups()[0].visible);
+    using change = sim_main_window::change;
+    const auto& changes = w.mainform.changes();
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0].what, change::moved);
+    EXPECT_EQ(changes[1].what, change::shown);
+    EXPECT_EQ(changes[2].what, change::hidden);
+    for (const auto& c : changes) {
+        // Wholly beyond the bottom-right corner of the screen.
+        EXPECT_EQ(c.left, 800);
+        EXPECT_EQ(c.top, 600);
+    }
+    EXPECT_FALSE(w.mainform.visible());
+
+    EXPECT_EQ(w.mainform.menu_caption(menu_item::mhide), present);
+    EXPECT_TRUE(w.mainform.timer_enabled());
+    EXPECT_TRUE(w.perch.visible());
+    EXPECT_TRUE(w.tray.present());
+    EXPECT_TRUE(w.writes().empty());
+    EXPECT_EQ(w.state().placed, before.placed);
+    EXPECT_EQ(w.state().perch_tick, before.perch_tick);
+    EXPECT_EQ(w.state().pose, before.pose);
+    EXPECT_FALSE(w.options.loaded());
+    EXPECT_FALSE(w.profile.loaded());
+}
+
+TEST(SendAway, HidesThePerchWhereItIsAndCallBackPlacesItAfresh) {
+    shell_world w;
+    w.start();
+    w.run_for(1000); // first placement at the default place
+    w.perch.script_drag(300, 200);
+    w.perch.mouse_move(1);
+    w.run_for(500); // the autosave takes the dropped position
+    w.run_for(500); // and a perch draw shows it there
+    ASSERT_EQ(w.perch.left(), 300);
+    ASSERT_TRUE(w.perch.visible());
+    EXPECT_EQ(w.state().placed, 1);
+    EXPECT_NE(w.state().perch_tick, 0);
+
+    w.store.clear_log();
+    const int repaints = w.desk.invalidate_all_calls();
+    const int taskbar_queries = w.desk.taskbar_queries();
+    w.pick(menu_item::mhide);
+
+    EXPECT_EQ(w.mainform.menu_caption(menu_item::mhide), away);
+    EXPECT_FALSE(w.mainform.timer_enabled());
+    EXPECT_EQ(w.state().placed, 0);
+    EXPECT_EQ(w.state().perch_tick, 0);
+    EXPECT_FALSE(w.perch.visible());
+    // Only hidden: neither parked nor saved, its autosave left running.
+    EXPECT_EQ(w.perch.left(), 300);
+    EXPECT_EQ(w.perch.top(), 200);
+    EXPECT_TRUE(w.writes().empty());
+    EXPECT_TRUE(w.perch.timer_enabled());
+    EXPECT_EQ(w.desk.invalidate_all_calls(), repaints + 1);
+    EXPECT_FALSE(w.mainform.visible());
+
+    // Away: no tick draws, while the autosave keeps writing the same place.
+    w.run_for(3000);
+    EXPECT_EQ(w.state().perch_tick, 0);
+    EXPECT_FALSE(w.perch.visible());
+    EXPECT_EQ(w.desk.taskbar_queries(), taskbar_queries);
+    ASSERT_FALSE(w.writes().empty());
+    for (const std::string& write : w.writes())
+        EXPECT_TRUE(write == "mleft5=300" || write == "mtop5=200") << write;
+
+    // Back: the first tick one interval later places the perch afresh, from
+    // the stored position.
+    w.store.clear_log();
+    w.pick(menu_item::mhide);
+    EXPECT_EQ(w.mainform.menu_caption(menu_item::mhide), present);
+    EXPECT_TRUE(w.mainform.timer_enabled());
+    w.run_for(999);
+    EXPECT_FALSE(w.perch.visible());
+    w.run_for(1);
+    EXPECT_EQ(w.desk.taskbar_queries(), taskbar_queries + 1);
+    EXPECT_EQ(w.state().placed, 1);
+    EXPECT_TRUE(w.perch.visible());
+    EXPECT_EQ(w.perch.left(), 300);
+    EXPECT_EQ(w.perch.top(), 200);
+}
+
+TEST(SendAway, WipesASpriteOnAWindowEdge) {
+    shell_world w;
+    w.start();
+    const window_handle editor =
+        w.desk.add_window({{100, 300, 600, 500}, "editor", 0, sim::solid(0x00336699u)});
+    w.desk.activate(editor);
+    w.run_for(1000);
+    ASSERT_EQ(w.state().pose, 1);
+    ASSERT_NE(w.desk.screen(), w.desk.render_windows()); // the sprite is on the screen
+
+    w.pick(menu_item::mhide);
+    EXPECT_EQ(w.desk.screen(), w.desk.render_windows());
+    w.run_for(5000);
+    EXPECT_EQ(w.desk.screen(), w.desk.render_windows());
+}
+
+TEST(End, RepaintsRemovesTheIconAndEndsWithoutWriting) {
+    for (const bool sent_away : {false, true}) {
+        SCOPED_TRACE(sent_away ? "while away" : "while present");
+        shell_world w;
+        w.start();
+        w.run_for(2000); // perched, autosave running
+        if (sent_away)
+            w.pick(menu_item::mhide);
+        w.store.clear_log();
+        const int repaints = w.desk.invalidate_all_calls();
+
+        w.mainform.script_pick(menu_item::mend);
+        EXPECT_THROW(w.mainform.tray_callback(517), program_ended);
+
+        EXPECT_TRUE(w.mainform.ended());
+        EXPECT_TRUE(w.writes().empty());
+        EXPECT_FALSE(w.tray.present());
+        EXPECT_FALSE(w.tray.requests().back().add);
+        EXPECT_EQ(w.desk.invalidate_all_calls(), repaints + 1);
+        // Nothing of the notification handler runs on after the end.
+        EXPECT_EQ(w.mainform.changes().back().what, sim_main_window::change::shown);
+    }
+}
+
+TEST(CloseRequest, SavesAShownPerchThenWipesAndRemovesTheIcon) {
+    shell_world w;
+    w.start();
+    w.run_for(1000);
+    w.perch.script_drag(250, 150);
+    w.perch.mouse_move(1);
+    w.store.clear_log();
+    const int repaints = w.desk.invalidate_all_calls();
+
+    EXPECT_THROW(w.mainform.request_close(), program_ended);
+
+    // The window's own position, read back from it.
+    EXPECT_EQ(w.writes(), (std::vector<std::string>{"mleft5=250", "mtop5=150"}));
+    EXPECT_FALSE(w.perch.visible());
+    EXPECT_EQ(w.perch.left(), 800);
+    EXPECT_EQ(w.perch.top(), 600);
+    EXPECT_FALSE(w.perch.timer_enabled());
+    EXPECT_FALSE(w.tray.present());
+    EXPECT_EQ(w.desk.invalidate_all_calls(), repaints + 1);
+    EXPECT_TRUE(w.mainform.ended());
+}
+
+TEST(CloseRequest, AParkedPerchSavesNothing) {
+    struct row {
+        const char* name;
+        bool on_edge; // parked by an edge pose rather than never placed
+    };
+    for (const row r : {row{"never placed", false}, row{"parked by an edge pose", true}}) {
+        SCOPED_TRACE(r.name);
+        shell_world w;
+        w.start();
+        if (r.on_edge) {
+            w.run_for(1000); // perched first
+            w.desk.activate(w.desk.add_window({{100, 300, 600, 500}, "editor"}));
+            w.run_for(1000);
+            ASSERT_EQ(w.state().pose, 1);
+        }
+        w.store.clear_log();
+        EXPECT_THROW(w.mainform.request_close(), program_ended);
+        EXPECT_TRUE(w.writes().empty());
+        EXPECT_TRUE(w.mainform.ended());
+        EXPECT_FALSE(w.tray.present());
+    }
+}
+
+} // namespace
+} // namespace nuppel::test
