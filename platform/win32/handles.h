@@ -1,0 +1,195 @@
+// Owners for the Win32 handles the program acquires, each named after the call
+// that releases it. They are made only by the factory functions of
+// `win32_handles`, named after the call that acquires the handle, so that a
+// GetDC handle can never reach DeleteDC or a select guard forget its DC.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/unique_handle.h"
+
+namespace nuppel::win32 {
+
+class win32_handles;
+
+// GetDC(window) → ReleaseDC(window, dc): the DC remembers the window it came from.
+struct window_dc {
+    HWND window = nullptr;
+    HDC dc = nullptr;
+    friend bool operator==(const window_dc&, const window_dc&) = default;
+};
+struct release_dc_traits {
+    using type = window_dc;
+    static type invalid() noexcept { return {}; }
+    static void close(type h) noexcept { ReleaseDC(h.window, h.dc); }
+    using factory = win32_handles;
+};
+using unique_release_dc = unique_handle<release_dc_traits>;
+
+// CreateCompatibleDC → DeleteDC.
+struct delete_dc_traits {
+    using type = HDC;
+    static type invalid() noexcept { return nullptr; }
+    static void close(type h) noexcept { DeleteDC(h); }
+    using factory = win32_handles;
+};
+using unique_delete_dc = unique_handle<delete_dc_traits>;
+
+// Bitmaps, fonts and brushes → DeleteObject.
+template <typename T>
+struct delete_object_traits {
+    using type = T;
+    static type invalid() noexcept { return nullptr; }
+    static void close(type h) noexcept { DeleteObject(h); }
+    using factory = win32_handles;
+};
+using unique_bitmap = unique_handle<delete_object_traits<HBITMAP>>;
+using unique_font = unique_handle<delete_object_traits<HFONT>>;
+using unique_brush = unique_handle<delete_object_traits<HBRUSH>>;
+
+// SelectObject → SelectObject(dc, previous): the guard keeps both.
+struct selection {
+    HDC dc = nullptr;
+    HGDIOBJ previous = nullptr;
+    friend bool operator==(const selection&, const selection&) = default;
+};
+struct restore_selection_traits {
+    using type = selection;
+    static type invalid() noexcept { return {}; }
+    static void close(type h) noexcept { SelectObject(h.dc, h.previous); }
+    using factory = win32_handles;
+};
+using unique_select_object = unique_handle<restore_selection_traits>;
+
+// CreateMenu / CreatePopupMenu → DestroyMenu (a menu bar takes its popups with it).
+struct destroy_menu_traits {
+    using type = HMENU;
+    static type invalid() noexcept { return nullptr; }
+    static void close(type h) noexcept { DestroyMenu(h); }
+    using factory = win32_handles;
+};
+using unique_destroy_menu = unique_handle<destroy_menu_traits>;
+
+// RegOpenKeyEx / RegCreateKeyEx → RegCloseKey.
+struct reg_close_key_traits {
+    using type = HKEY;
+    static type invalid() noexcept { return nullptr; }
+    static void close(type h) noexcept { RegCloseKey(h); }
+    using factory = win32_handles;
+};
+using unique_reg_close_key = unique_handle<reg_close_key_traits>;
+
+// LoadImage without LR_SHARED → DestroyIcon.
+struct destroy_icon_traits {
+    using type = HICON;
+    static type invalid() noexcept { return nullptr; }
+    static void close(type h) noexcept { DestroyIcon(h); }
+    using factory = win32_handles;
+};
+using unique_destroy_icon = unique_handle<destroy_icon_traits>;
+
+// CreateWindowEx → DestroyWindow. A window that the system destroys first
+// (a dialog closed by its close box) must give its owner up in WM_NCDESTROY.
+struct destroy_window_traits {
+    using type = HWND;
+    static type invalid() noexcept { return nullptr; }
+    static void close(type h) noexcept { DestroyWindow(h); }
+    using factory = win32_handles;
+};
+using unique_destroy_window = unique_handle<destroy_window_traits>;
+
+// SetTimer → KillTimer; the window's timers also die with the window.
+struct window_timer {
+    HWND window = nullptr;
+    UINT_PTR id = 0;
+    friend bool operator==(const window_timer&, const window_timer&) = default;
+};
+struct kill_timer_traits {
+    using type = window_timer;
+    static type invalid() noexcept { return {}; }
+    static void close(type h) noexcept { KillTimer(h.window, h.id); }
+    using factory = win32_handles;
+};
+using unique_kill_timer = unique_handle<kill_timer_traits>;
+
+// The factories. Each returns an empty owner when the call fails.
+class win32_handles {
+public:
+    static unique_release_dc get_dc(HWND window) {
+        HDC dc = GetDC(window);
+        return dc ? unique_release_dc(window_dc{window, dc}) : unique_release_dc();
+    }
+
+    static unique_delete_dc create_compatible_dc(HDC like) {
+        return unique_delete_dc(CreateCompatibleDC(like));
+    }
+
+    static unique_bitmap create_dib_section(HDC dc, const BITMAPINFO& info, void** bits) {
+        return unique_bitmap(CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+    }
+
+    static unique_font create_font_indirect(const LOGFONTW& font) {
+        return unique_font(CreateFontIndirectW(&font));
+    }
+
+    static unique_brush create_solid_brush(COLORREF colour) {
+        return unique_brush(CreateSolidBrush(colour));
+    }
+
+    // The guard puts the DC's previous object back; null on failure.
+    static unique_select_object select_object(HDC dc, HGDIOBJ object) {
+        HGDIOBJ previous = dc && object ? SelectObject(dc, object) : nullptr;
+        if (!previous || previous == HGDI_ERROR)
+            return unique_select_object();
+        return unique_select_object(selection{dc, previous});
+    }
+
+    static unique_destroy_menu create_menu() { return unique_destroy_menu(CreateMenu()); }
+    static unique_destroy_menu create_popup_menu() {
+        return unique_destroy_menu(CreatePopupMenu());
+    }
+
+    static unique_reg_close_key reg_open_key_ex(HKEY parent, const wchar_t* subkey,
+                                                REGSAM access) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(parent, subkey, 0, access, &key) != ERROR_SUCCESS)
+            return unique_reg_close_key();
+        return unique_reg_close_key(key);
+    }
+
+    static unique_reg_close_key reg_create_key_ex(HKEY parent, const wchar_t* subkey,
+                                                  REGSAM access) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(parent, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                            nullptr, &key, nullptr) != ERROR_SUCCESS)
+            return unique_reg_close_key();
+        return unique_reg_close_key(key);
+    }
+
+    // An icon resource at the given size, not shared, so it is ours to destroy.
+    static unique_destroy_icon load_icon_image(HINSTANCE module, int id, int cx, int cy) {
+        return unique_destroy_icon(static_cast<HICON>(
+            LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, cx, cy, LR_DEFAULTCOLOR)));
+    }
+
+    static unique_destroy_window create_window_ex(DWORD ex_style, const wchar_t* class_name,
+                                                  const wchar_t* title, DWORD style, int x,
+                                                  int y, int width, int height, HWND parent,
+                                                  HMENU menu_or_id, HINSTANCE module,
+                                                  void* param) {
+        return unique_destroy_window(CreateWindowExW(ex_style, class_name, title, style, x, y,
+                                                     width, height, parent, menu_or_id, module,
+                                                     param));
+    }
+
+    // SetTimer with a window and an id of our choosing. To re-arm a timer,
+    // reset its owner first: assigning a new owner of the same id to the old
+    // one would kill the timer just set.
+    static unique_kill_timer set_timer(HWND window, UINT_PTR id, UINT milliseconds) {
+        if (!window || SetTimer(window, id, milliseconds, nullptr) == 0)
+            return unique_kill_timer();
+        return unique_kill_timer(window_timer{window, id});
+    }
+};
+
+} // namespace nuppel::win32
