@@ -1,0 +1,39 @@
+// A surface: a 32-bit top-down DIB section selected into a memory DC of its own.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "platform/graphics.h"
+#include "platform/win32/handles.h"
+
+namespace nuppel::win32 {
+
+class dib_surface final : public surface {
+public:
+    dib_surface();
+
+    // Keeps the pixels when the size is unchanged; otherwise the surface gets
+    // a new, black bitmap of the new size (none for an empty size). A size the
+    // system cannot give leaves the surface as it was.
+    void set_size(std::int32_t width, std::int32_t height) override;
+    std::int32_t width() const override { return width_; }
+    std::int32_t height() const override { return height_; }
+    dc_handle dc() const override;
+
+    // The pixels, 0x00RRGGBB, width() per row, top row first; null when empty.
+    std::uint32_t* pixels() { return bits_; }
+
+private:
+    // Destroyed in reverse: the original bitmap goes back into the DC, then
+    // ours is deleted, then the DC.
+    unique_delete_dc dc_;
+    unique_bitmap bitmap_;
+    unique_select_object selection_;
+    std::uint32_t* bits_ = nullptr;
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
+};
+
+} // namespace nuppel::win32

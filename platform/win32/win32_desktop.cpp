@@ -1,0 +1,64 @@
+#include "platform/win32/win32_desktop.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/win32/convert.h"
+#include "platform/win32/handles.h"
+
+namespace nuppel::win32 {
+
+window_handle win32_desktop::foreground_window() { return to_handle(GetForegroundWindow()); }
+
+int win32_desktop::window_text_length(window_handle wnd) {
+    // The narrow call on purpose: a title that the ANSI code page cannot hold
+    // still counts by what that call copies.
+    char title[255];
+    return GetWindowTextA(to_HWND(wnd), title, 255);
+}
+
+std::intptr_t win32_desktop::dialog_procedure(window_handle wnd) {
+    // The 64-bit form of index 4. GetLastError is set by this call even when
+    // it succeeds, so only the value counts.
+    return static_cast<std::intptr_t>(GetWindowLongPtrA(to_HWND(wnd), DWLP_DLGPROC));
+}
+
+void win32_desktop::window_rect(window_handle wnd, rect& out) {
+    RECT r{};
+    if (GetWindowRect(to_HWND(wnd), &r))
+        out = to_rect(r);
+}
+
+void win32_desktop::invalidate_all(const rect& area) {
+    // For a null window InvalidateRect(NULL, rc, TRUE) makes Windows do this
+    // call: every window and the desktop background invalidate, erase and
+    // redraw their part of the rectangle. Wine leaves the desktop background
+    // out of InvalidateRect(NULL), so a sprite drawn over the bare desktop
+    // would stay; this form repaints it there too.
+    const RECT r = to_RECT(area);
+    RedrawWindow(nullptr, &r, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASENOW);
+}
+
+void win32_desktop::taskbar_pos(appbar_data& data) {
+    APPBARDATA query{};
+    query.cbSize = sizeof(query);
+    if (SHAppBarMessage(ABM_GETTASKBARPOS, &query))
+        data.rc = to_rect(query.rc);
+}
+
+// The process is per-monitor DPI aware, so these are physical pixels.
+std::int32_t win32_desktop::screen_width() { return GetSystemMetrics(SM_CXSCREEN); }
+std::int32_t win32_desktop::screen_height() { return GetSystemMetrics(SM_CYSCREEN); }
+
+int screen_dpi() {
+    const unique_release_dc screen = win32_handles::get_dc(nullptr);
+    const int value = screen ? GetDeviceCaps(screen.get().dc, LOGPIXELSX) : 0;
+    return value > 0 ? value : USER_DEFAULT_SCREEN_DPI;
+}
+
+int win32_desktop::dpi() { return screen_dpi(); }
+
+void win32_desktop::process_pending_events() { pump_.process_pending(); }
+
+} // namespace nuppel::win32
