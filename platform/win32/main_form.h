@@ -1,0 +1,41 @@
+// mainform: the hidden main window with the one-second timer, the tray
+// icon's callback and the popup menu.
+#pragma once
+
+#include "platform/main_window.h"
+#include "platform/win32/window.h"
+
+namespace nuppel::win32 {
+
+class main_form final : public window, public main_window {
+public:
+    main_form(HICON big_icon, HICON small_icon);
+
+    // Creates the window hidden with Timer1 running; its ticks reach the
+    // events once they are set.
+    bool create();
+    void set_events(main_window_events* events) { events_ = events; }
+
+    window_handle handle() override;
+    void move(std::int32_t left, std::int32_t top) override;
+    void show() override;
+    void hide() override;
+    void set_timer_enabled(bool enabled) override;
+    std::string menu_caption(menu_item item) override;
+    void set_menu_caption(menu_item item, std::string_view text) override;
+    void popup_menu() override;
+    [[noreturn]] void end_program() override;
+
+private:
+    LRESULT handle_message(UINT msg, WPARAM wparam, LPARAM lparam) override;
+    void on_destroyed() override;
+
+    HICON big_icon_;
+    HICON small_icon_;
+    main_window_events* events_ = nullptr;
+    unique_destroy_menu menu1_; // the menu bar; it owns file_menu_
+    HMENU file_menu_ = nullptr;
+    unique_kill_timer timer1_;
+};
+
+} // namespace nuppel::win32

@@ -1,0 +1,144 @@
+#include "platform/win32/perch_form.h"
+
+#include <windowsx.h>
+
+#include "platform/win32/convert.h"
+
+namespace nuppel::win32 {
+
+namespace {
+
+constexpr UINT_PTR timer1_id = 1;
+constexpr UINT timer1_interval_ms = 500;
+
+int buttons_of(WPARAM keys) {
+    return ((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) |
+           ((keys & MK_MBUTTON) ? 4 : 0);
+}
+
+} // namespace
+
+bool perch_form::create() {
+    window_args args;
+    args.class_name = L"nuppel.nuppelform";
+    args.title = L"Form1";
+    args.style = WS_POPUP;
+    args.ex_style = WS_EX_TOOLWINDOW;
+    // Painted from mainpic alone, so no background brush: nothing flickers.
+    return window::create(args);
+}
+
+window_handle perch_form::handle() { return to_handle(hwnd()); }
+
+void perch_form::refresh_picture() {
+    InvalidateRect(hwnd(), nullptr, FALSE);
+    UpdateWindow(hwnd());
+}
+
+std::int32_t perch_form::left() {
+    RECT r{};
+    GetWindowRect(hwnd(), &r);
+    return static_cast<std::int32_t>(r.left);
+}
+
+std::int32_t perch_form::top() {
+    RECT r{};
+    GetWindowRect(hwnd(), &r);
+    return static_cast<std::int32_t>(r.top);
+}
+
+void perch_form::move(std::int32_t left, std::int32_t top) {
+    SetWindowPos(hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// After a size change the window paints at once, from mainpic, so that what
+// the screen shows there is the picture and not whatever lay under it.
+void perch_form::resize(std::int32_t width, std::int32_t height) {
+    SetWindowPos(hwnd(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateWindow(hwnd());
+}
+
+void perch_form::set_bounds(std::int32_t left, std::int32_t top, std::int32_t width,
+                            std::int32_t height) {
+    SetWindowPos(hwnd(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateWindow(hwnd());
+}
+
+void perch_form::hide() { ShowWindow(hwnd(), SW_HIDE); }
+
+void perch_form::bring_to_top(bool show) {
+    // 0x53 = SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE; 0x13 without the show.
+    const UINT flags = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | (show ? SWP_SHOWWINDOW : 0);
+    SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, flags);
+}
+
+void perch_form::set_timer_enabled(bool enabled) {
+    if (!enabled)
+        timer1_.reset();
+    else if (!timer1_)
+        timer1_ = win32_handles::set_timer(hwnd(), timer1_id, timer1_interval_ms);
+}
+
+void perch_form::begin_drag() {
+    // The press that started the drag ends inside the system's move loop,
+    // which takes the button release, so it never becomes a click.
+    pressed_ = false;
+    ReleaseCapture();
+    SendMessageW(hwnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
+
+void perch_form::paint() {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(hwnd(), &ps);
+    if (dc) {
+        const RECT& r = ps.rcPaint;
+        // Only what mainpic holds; BitBlt clips to both.
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, to_HDC(mainpic_.dc()),
+               r.left, r.top, SRCCOPY);
+    }
+    EndPaint(hwnd(), &ps);
+}
+
+void perch_form::on_button_up(LPARAM lparam) {
+    const bool was_pressed = pressed_;
+    pressed_ = false;
+    if (GetCapture() == hwnd())
+        ReleaseCapture();
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+    // Like a button: the release must come over the window to count.
+    if (was_pressed && PtInRect(&client, at) && events_)
+        events_->on_click();
+}
+
+LRESULT perch_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
+    switch (msg) {
+    case WM_PAINT: paint(); return 0;
+    case WM_ERASEBKGND: return 1; // the paint covers everything
+    case WM_TIMER:
+        if (wparam == timer1_id && events_)
+            events_->on_timer();
+        return 0;
+    case WM_LBUTTONDOWN:
+        // Held like a caption-less form holds the mouse, so a release outside
+        // is seen too; begin_drag hands it on to the move loop.
+        pressed_ = true;
+        SetCapture(hwnd());
+        return 0;
+    case WM_LBUTTONUP: on_button_up(lparam); return 0;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lparam) != hwnd())
+            pressed_ = false;
+        return 0;
+    case WM_MOUSEMOVE:
+        if (events_)
+            events_->on_mouse_move(buttons_of(wparam));
+        return 0;
+    default: return window::handle_message(msg, wparam, lparam);
+    }
+}
+
+void perch_form::on_destroyed() { (void)timer1_.release(); }
+
+} // namespace nuppel::win32

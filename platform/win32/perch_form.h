@@ -1,0 +1,43 @@
+// nuppelform: the perch window. A borderless popup without a taskbar button
+// whose whole client area shows its picture surface, mainpic.
+#pragma once
+
+#include "platform/perch_window.h"
+#include "platform/win32/dib_surface.h"
+#include "platform/win32/window.h"
+
+namespace nuppel::win32 {
+
+class perch_form final : public window, public perch_window {
+public:
+    // Loads the window hidden, its timer off.
+    bool create();
+    void set_events(perch_events* events) { events_ = events; }
+
+    window_handle handle() override;
+    surface& picture() override { return mainpic_; }
+    void refresh_picture() override;
+    std::int32_t left() override;
+    std::int32_t top() override;
+    void move(std::int32_t left, std::int32_t top) override;
+    void resize(std::int32_t width, std::int32_t height) override;
+    void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width,
+                    std::int32_t height) override;
+    void hide() override;
+    void bring_to_top(bool show) override;
+    void set_timer_enabled(bool enabled) override;
+    void begin_drag() override;
+
+private:
+    LRESULT handle_message(UINT msg, WPARAM wparam, LPARAM lparam) override;
+    void on_destroyed() override;
+    void paint();
+    void on_button_up(LPARAM lparam);
+
+    perch_events* events_ = nullptr;
+    dib_surface mainpic_;
+    unique_kill_timer timer1_;
+    bool pressed_ = false; // the left button went down on the window and is still held
+};
+
+} // namespace nuppel::win32

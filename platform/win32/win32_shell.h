@@ -1,0 +1,21 @@
+// The message box and the memory figures.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/shell_services.h"
+
+namespace nuppel::win32 {
+
+class win32_shell final : public shell_services {
+public:
+    // The message box's owner (the perch window, which is clicked to talk), or null.
+    explicit win32_shell(HWND owner) : owner_(owner) {}
+    void message_box(std::string_view title, std::string_view text) override;
+    memory_status global_memory_status() override;
+
+private:
+    HWND owner_;
+};
+
+} // namespace nuppel::win32
