@@ -1,0 +1,361 @@
+#include "platform/win32/layout_dialog.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/win32/convert.h"
+#include "platform/win32/text.h"
+#include "platform/win32/win32_desktop.h"
+
+namespace nuppel::win32 {
+
+namespace {
+
+int clamp_to_int(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
+COLORREF to_colorref(std::uint32_t rrggbb) {
+    return RGB((rrggbb >> 16) & 0xFF, (rrggbb >> 8) & 0xFF, rrggbb & 0xFF);
+}
+
+bool takes_focus(const control_layout& c) {
+    return c.visible && (c.kind == control_kind::check_box ||
+                         c.kind == control_kind::push_button || c.kind == control_kind::text_box);
+}
+
+// The outer size of a control whose client area is w x h.
+SIZE outer_size(DWORD style, DWORD ex_style, int w, int h) {
+    RECT r{0, 0, w, h};
+    AdjustWindowRectEx(&r, style, FALSE, ex_style);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+} // namespace
+
+int twips_to_pixels(int twips, int dpi) {
+    const std::int64_t n = std::int64_t{twips} * dpi;
+    return clamp_to_int(n >= 0 ? (n + 720) / 1440 : -((-n + 720) / 1440));
+}
+
+layout_dialog::layout_dialog(const dialog_layout& layout, const wchar_t* class_name,
+                             message_pump& pump, HICON big_icon, HICON small_icon)
+    : layout_(layout), class_name_(class_name), pump_(pump), big_icon_(big_icon),
+      small_icon_(small_icon) {}
+
+// Destroyed while this object is whole, so on_destroyed can still clean up.
+layout_dialog::~layout_dialog() { destroy(); }
+
+void layout_dialog::load_window() {
+    if (exists())
+        return;
+    const int dpi = screen_dpi();
+    // A fixed single border, no minimize or maximize box; the system menu
+    // brings the close box and the icon. WS_EX_APPWINDOW gives it a taskbar
+    // button.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | (layout_.close_box ? WS_SYSMENU : 0);
+    const DWORD ex_style = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+    const SIZE outer = outer_size(style, ex_style, twips_to_pixels(layout_.client_width, dpi),
+                                  twips_to_pixels(layout_.client_height, dpi));
+    const std::int64_t sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+
+    const std::wstring title = to_wide(layout_.caption);
+    window_args args;
+    args.class_name = class_name_;
+    args.title = title.c_str();
+    args.style = style;
+    args.ex_style = ex_style;
+    args.x = clamp_to_int((sw - outer.cx) / 2);
+    args.y = clamp_to_int((sh - outer.cy) / 2);
+    args.width = outer.cx;
+    args.height = outer.cy;
+    args.big_icon = big_icon_;
+    args.small_icon = small_icon_;
+    args.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    if (!create(args))
+        return;
+    registered_ = hwnd();
+    pump_.add_dialog(registered_);
+    build_controls(dpi);
+    first_show_ = true;
+    on_loaded();
+}
+
+void layout_dialog::show_window() {
+    if (!exists())
+        return;
+    const bool first = first_show_;
+    first_show_ = false;
+    if (IsWindowVisible(hwnd()))
+        BringWindowToTop(hwnd());
+    else
+        ShowWindow(hwnd(), SW_SHOW);
+    if (first) {
+        focus_ = nullptr;
+        for (const control_state& c : controls_) {
+            if (takes_focus(*c.layout)) {
+                focus_ = c.hwnd;
+                break;
+            }
+        }
+        if (focus_)
+            SetFocus(focus_);
+    }
+}
+
+HWND layout_dialog::control(int id) const {
+    for (const control_state& c : controls_) {
+        if (c.layout->id == id)
+            return c.hwnd;
+    }
+    return nullptr;
+}
+
+layout_dialog::control_state* layout_dialog::find_id(int id) {
+    for (control_state& c : controls_) {
+        if (c.layout->id == id)
+            return &c;
+    }
+    return nullptr;
+}
+
+const layout_dialog::control_state* layout_dialog::find(HWND hwnd) const {
+    for (const control_state& c : controls_) {
+        if (c.hwnd == hwnd)
+            return &c;
+    }
+    return nullptr;
+}
+
+HFONT layout_dialog::font_for(const font_spec& spec, int dpi) {
+    if (!spec.face)
+        return default_font_.get();
+    LOGFONTW lf{};
+    lf.lfHeight = -clamp_to_int(std::llround(spec.points * dpi / 72.0));
+    lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfCharSet = static_cast<BYTE>(spec.charset);
+    const std::wstring face = to_wide(spec.face);
+    std::copy_n(face.begin(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1), lf.lfFaceName);
+    unique_font font = win32_handles::create_font_indirect(lf);
+    if (!font)
+        return default_font_.get();
+    fonts_.push_back(std::move(font));
+    return fonts_.back().get();
+}
+
+void layout_dialog::build_controls(int dpi) {
+    // The message font is what dialogs use on this system.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        default_font_ = win32_handles::create_font_indirect(metrics.lfMessageFont);
+
+    // Owned by the dialog window, so it goes with it.
+    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr,
+                               module_instance(), nullptr);
+
+    controls_.reserve(layout_.controls.size());
+    // Created in tab order: the z-order of the children is the order Tab walks.
+    for (const control_layout& c : layout_.controls) {
+        const wchar_t* cls = L"STATIC";
+        DWORD style = WS_CHILD | (c.visible ? WS_VISIBLE : 0);
+        DWORD ex_style = 0;
+        switch (c.kind) {
+        case control_kind::check_box:
+            cls = L"BUTTON";
+            style |= WS_TABSTOP | BS_AUTOCHECKBOX;
+            break;
+        case control_kind::push_button:
+            cls = L"BUTTON";
+            style |= WS_TABSTOP | BS_PUSHBUTTON;
+            break;
+        case control_kind::label:
+            // SS_NOTIFY: the label takes the mouse itself, so moving over it
+            // is no move over the dialog's background.
+            style |= SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
+            break;
+        case control_kind::text_box:
+            // Locked: the text can be selected and copied, never changed.
+            cls = L"EDIT";
+            style |= WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY;
+            break;
+        case control_kind::picture:
+            style |= SS_OWNERDRAW | SS_NOTIFY;
+            ex_style |= WS_EX_CLIENTEDGE; // the sunken 2-pixel border
+            break;
+        }
+        const int x = twips_to_pixels(c.left, dpi), y = twips_to_pixels(c.top, dpi);
+        int w = twips_to_pixels(c.width, dpi), h = twips_to_pixels(c.height, dpi);
+        const std::wstring text = to_wide(c.text ? c.text : "");
+        // Children are destroyed with the dialog window, which owns them.
+        HWND child = CreateWindowExW(ex_style, cls, text.c_str(), style, x, y, w, h, hwnd(),
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)),
+                                     module_instance(), nullptr);
+        if (!child)
+            continue;
+
+        control_state state;
+        state.layout = &c;
+        state.hwnd = child;
+        state.font = font_for(c.font, dpi);
+        state.frame = c.picture;
+        if (c.back_colour != no_colour) {
+            unique_brush brush = win32_handles::create_solid_brush(to_colorref(c.back_colour));
+            state.back = brush.get();
+            if (brush)
+                brushes_.push_back(std::move(brush));
+        }
+        if (state.font)
+            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
+
+        if (c.size_to_content && c.kind == control_kind::label) {
+            const unique_release_dc dc = win32_handles::get_dc(child);
+            if (dc) {
+                const unique_select_object font =
+                    win32_handles::select_object(dc.get().dc, state.font);
+                RECT r{0, 0, 0, 0};
+                DrawTextW(dc.get().dc, text.c_str(), -1, &r,
+                          DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+                w = r.right - r.left;
+                h = r.bottom - r.top;
+            }
+        } else if (c.size_to_content && c.kind == control_kind::picture) {
+            if (const surface* p = picture(c.picture)) {
+                const SIZE s = outer_size(WS_CHILD, ex_style, p->width(), p->height());
+                w = s.cx;
+                h = s.cy;
+            }
+        }
+        SetWindowPos(child, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+        controls_.push_back(state);
+        if (c.tooltip)
+            add_tool(controls_.back(), to_wide(c.tooltip));
+    }
+}
+
+void layout_dialog::add_tool(control_state& c, const std::wstring& text) {
+    if (!tooltip_)
+        return;
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof(info);
+    // The tooltip watches the control's own mouse messages.
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = hwnd();
+    info.uId = reinterpret_cast<UINT_PTR>(c.hwnd);
+    info.lpszText = const_cast<wchar_t*>(text.c_str());
+    c.tooltip = SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+}
+
+void layout_dialog::set_tooltip(int id, std::string_view text) {
+    control_state* c = find_id(id);
+    if (!c)
+        return;
+    const std::wstring wide = to_wide(text);
+    if (!c->tooltip) {
+        add_tool(*c, wide);
+        return;
+    }
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof(info);
+    info.hwnd = hwnd();
+    info.uId = reinterpret_cast<UINT_PTR>(c->hwnd);
+    info.lpszText = const_cast<wchar_t*>(wide.c_str());
+    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void layout_dialog::set_picture_frame(int id, int frame) {
+    control_state* c = find_id(id);
+    if (!c || c->frame == frame)
+        return;
+    c->frame = frame;
+    InvalidateRect(c->hwnd, nullptr, FALSE);
+}
+
+LRESULT layout_dialog::colour_control(HDC dc, HWND child) {
+    const control_state* c = find(child);
+    const std::uint32_t text = c ? c->layout->text_colour : no_colour;
+    SetTextColor(dc, text != no_colour ? to_colorref(text) : GetSysColor(COLOR_BTNTEXT));
+    if (c && c->back) {
+        SetBkColor(dc, to_colorref(c->layout->back_colour));
+        return reinterpret_cast<LRESULT>(c->back);
+    }
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void layout_dialog::draw_picture(const DRAWITEMSTRUCT& item) {
+    const control_state* c = find(item.hwndItem);
+    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+    const surface* p = c ? picture(c->frame) : nullptr;
+    if (p)
+        BitBlt(item.hDC, 0, 0, p->width(), p->height(), to_HDC(p->dc()), 0, 0, SRCCOPY);
+}
+
+LRESULT layout_dialog::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
+    switch (msg) {
+    case WM_COMMAND: {
+        // Only a real button's click: the IDOK and IDCANCEL that Enter and
+        // Escape make come without a control, so Escape does nothing.
+        const HWND from = reinterpret_cast<HWND>(lparam);
+        const control_state* c = from ? find(from) : nullptr;
+        if (c && HIWORD(wparam) == BN_CLICKED && c->layout->kind == control_kind::push_button)
+            on_button(c->layout->id);
+        return 0;
+    }
+    case DM_GETDEFID: {
+        // Enter presses the button that has the focus, as in a dialog; there
+        // is no default button otherwise.
+        const control_state* c = find(GetFocus());
+        if (c && c->layout->kind == control_kind::push_button)
+            return MAKELRESULT(c->layout->id, DC_HASDEFID);
+        return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+        return colour_control(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+    case WM_DRAWITEM:
+        draw_picture(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
+        return TRUE;
+    case WM_MOUSEMOVE:
+        // The dialog's own client area: every control takes its own moves.
+        on_background_mouse_move();
+        return 0;
+    case WM_TIMER: on_timer(wparam); return 0;
+    case WM_CLOSE: on_close_box(); return 0;
+    case WM_ACTIVATE:
+        // Keep the focused control across deactivation, as a dialog does.
+        if (LOWORD(wparam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && IsChild(hwnd(), focus))
+                focus_ = focus;
+        } else if (focus_ && IsWindow(focus_)) {
+            SetFocus(focus_);
+            return 0;
+        }
+        break;
+    default: break;
+    }
+    return window::handle_message(msg, wparam, lparam);
+}
+
+void layout_dialog::on_destroyed() {
+    pump_.remove_dialog(registered_);
+    registered_ = nullptr;
+    controls_.clear();
+    brushes_.clear();
+    fonts_.clear();
+    default_font_.reset();
+    tooltip_ = nullptr;
+    focus_ = nullptr;
+    first_show_ = false;
+    on_unloaded();
+}
+
+} // namespace nuppel::win32
