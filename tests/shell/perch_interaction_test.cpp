@@ -1,0 +1,135 @@
+// The perch window's handlers on the running program: talk on a click, drag
+// with the left button, and the half-second autosave.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "shell_world.h"
+
+namespace nuppel::test {
+namespace {
+
+const std::string greeting = "ぼくヌッペル！面白そうだから君のデスクトップで遊んであげるよ\r\n"
+                             "OPTIONで使いやすいように設定しておくといいよ";
+
+TEST(Talk, EachCaseShowsItsTextTitledWithTheName) {
+    struct row {
+        double r;
+        std::string text;
+    };
+    const std::string memory = "リソースの残りは45% なんだって！\r\n"
+                               "ところで、「りそーす」って何だろうね？";
+    const row rows[] = {
+        {0.0, greeting},
+        {std::nextafter(0.3, 0.0), greeting},
+        {0.3, "なーに？ぼくと話したいの？でも仕事の邪魔しちゃ悪いしなぁ"},
+        {0.4, "ねーねー、今何してるの？あんまり根を詰めちゃ駄目だよっ"},
+        {0.5, "あのねっ、姉妹品の「ボコ丸」ではボッコに会えるよ\r\n"
+              "でも、性格悪いし口も悪いし・・・行った先でメーワクかけてるんじゃないかなぁ"},
+        {0.6, "今日はねー、3月3日、\r\n時刻は9時5分だよ！"},
+        {std::nextafter(0.7, 0.0), "今日はねー、3月3日、\r\n時刻は9時5分だよ！"},
+        {0.7, memory},
+        {std::nextafter(1.0, 0.0), memory},
+    };
+    shell_world w;
+    w.start();
+    w.run_for(1000);
+    w.clk.time = {3, 3, 9, 5};
+    w.shell.memory = {10240000, 33554432, 50000000, 100000000};
+    for (const row& r : rows) {
+        w.random.queue({r.r});
+        w.perch.click();
+    }
+    ASSERT_EQ(w.shell.messages().size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE("r = " + std::to_string(rows[i].r));
+        EXPECT_EQ(w.shell.messages()[i].title, "ヌッペル");
+        EXPECT_EQ(w.shell.messages()[i].text, rows[i].text);
+    }
+}
+
+TEST(Talk, ClockAndMemoryAreReadAtTheClick) {
+    shell_world w;
+    w.start();
+    w.clk.time = {12, 31, 23, 59};
+    w.random.queue({0.6});
+    w.perch.click();
+    w.shell.memory = {58000000, 200000000, 0, 0};
+    w.random.queue({0.8});
+    w.perch.click();
+    ASSERT_EQ(w.shell.messages().size(), 2u);
+    EXPECT_EQ(w.shell.messages()[0].text, "今日はねー、12月31日、\r\n時刻は23時59分だよ！");
+    EXPECT_EQ(w.shell.messages()[1].text,
+              "リソースの残りは28% なんだって！\r\nところで、「りそーす」って何だろうね？");
+}
+
+TEST(Drag, OnlyWithTheLeftButtonHeld) {
+    shell_world w;
+    w.start();
+    w.run_for(1000);
+    for (int buttons = 0; buttons < 8; ++buttons) {
+        SCOPED_TRACE("buttons = " + std::to_string(buttons));
+        const int drags = w.perch.drags();
+        w.perch.mouse_move(buttons);
+        EXPECT_EQ(w.perch.drags(), drags + (buttons & 1));
+    }
+    EXPECT_TRUE(w.shell.messages().empty());
+}
+
+TEST(Drag, TheDroppedPerchStaysThereOnTheNextDraws) {
+    shell_world w;
+    w.start();
+    // A titled window too small for any edge keeps the character perched
+    // (with no foreground window at all, a perch across the screen's left
+    // edge would count as covered by its empty rectangle).
+    w.desk.activate(w.desk.add_window({{0, 0, 30, 30}, "tiny"}));
+    w.run_for(1000);
+    ASSERT_EQ(w.perch.left(), shell_world::perch_default_left);
+    ASSERT_EQ(w.perch.top(), shell_world::perch_default_top);
+
+    // Partly off the left edge: kept, since only a first placement checks it.
+    w.perch.script_drag(-40, 120);
+    w.perch.mouse_move(1 | 2);
+    w.run_for(500);
+    EXPECT_EQ(w.state().mleft, -40);
+    EXPECT_EQ(w.state().mtop, 120);
+    const std::int16_t draws_before = w.state().perch_tick;
+    w.run_for(5000);
+    EXPECT_EQ(w.state().perch_tick, draws_before + 5);
+    EXPECT_EQ(w.perch.left(), -40);
+    EXPECT_EQ(w.perch.top(), 120);
+    EXPECT_TRUE(w.perch.visible());
+    EXPECT_EQ(w.store.get("nuppel", "setting", "mleft5"), "-40");
+    EXPECT_EQ(w.store.get("nuppel", "setting", "mtop5"), "120");
+}
+
+TEST(Autosave, BothKeysEveryHalfSecondEvenWhenStill) {
+    shell_world w;
+    w.start();
+    w.run_for(1000); // the first placement starts the autosave
+    ASSERT_TRUE(w.perch.timer_enabled());
+    w.store.clear_log();
+    w.run_for(2000);
+    const std::vector<std::string> pair{"mleft5=692", "mtop5=478"};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 4; ++i) // at 1.5, 2, 2.5 and 3 s
+        expected.insert(expected.end(), pair.begin(), pair.end());
+    EXPECT_EQ(w.writes(), expected);
+}
+
+TEST(Autosave, StopsWhenTheCharacterGoesToAWindowEdge) {
+    shell_world w;
+    w.start();
+    w.run_for(1000);
+    w.desk.activate(w.desk.add_window({{100, 300, 600, 500}, "editor"}));
+    w.run_for(1000);
+    ASSERT_EQ(w.state().pose, 1);
+    w.store.clear_log();
+    w.run_for(3000);
+    EXPECT_TRUE(w.writes().empty());
+}
+
+} // namespace
+} // namespace nuppel::test
