@@ -1,0 +1,103 @@
+// The end-to-end harness: a Win32 program of our own that runs beside
+// nuppel.exe under Wine, opens the windows the mascot climbs on, and looks at
+// nuppel's windows, menus and settings the way a user's desktop would show them.
+#pragma once
+
+#ifndef UNICODE
+#define UNICODE
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <shellapi.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+std::wstring widen(const std::string& utf8);
+std::string narrow(const std::wstring& wide);
+
+// A command as it arrives: a name, positional words, and --key value options
+// (a --key followed by another --key or by nothing is a flag with value "1").
+struct command {
+    std::string name;
+    std::vector<std::string> words;
+    std::map<std::string, std::string> options;
+
+    bool has(const std::string& key) const { return options.count(key) != 0; }
+    std::string get(const std::string& key, const std::string& fallback = {}) const;
+    long get_int(const std::string& key, long fallback) const;
+};
+
+command parse_command(const std::vector<std::string>& fields);
+
+// What a command hands back: lines for stdout and whether it succeeded.
+struct reply {
+    std::vector<std::string> lines;
+    bool ok = true;
+    std::string error;
+
+    void say(const std::string& line) { lines.push_back(line); }
+    void fail(const std::string& why)
+    {
+        ok = false;
+        error = why;
+    }
+};
+
+bool parse_rect(const std::string& text, RECT& rect);
+std::string format_rect(const RECT& rect);
+std::string format_hwnd(HWND hwnd);
+
+// Windows of this process (own_windows.cpp).
+void register_own_classes();
+void open_window(const command& cmd, reply& out);
+void move_window(const command& cmd, reply& out);
+void close_window(const command& cmd, reply& out);
+void front_window(const command& cmd, reply& out);
+void list_own_windows(reply& out);
+HWND harness_owner();
+// Our windows still open; the last one to close ends a one-shot run.
+int own_window_count();
+
+// Looking at any process's windows (inspect.cpp).
+struct window_query {
+    std::optional<std::wstring> title;
+    std::optional<std::wstring> klass;
+    std::optional<std::wstring> process;  // image name, e.g. nuppel.exe
+    std::optional<HWND> hwnd;
+    bool visible_only = false;
+};
+
+window_query query_from(const command& cmd);
+std::vector<HWND> find_windows(const window_query& query);
+std::string describe_window(HWND hwnd);
+std::vector<DWORD> find_processes(const std::wstring& image);
+HWND main_window_of(const std::wstring& image);
+
+void cmd_find_window(const command& cmd, reply& out);
+void cmd_wait_window(const command& cmd, reply& out);
+void cmd_windows(const command& cmd, reply& out);
+void cmd_foreground(const command& cmd, reply& out);
+void cmd_post(const command& cmd, reply& out);
+void cmd_texts(const command& cmd, reply& out);
+void cmd_wait_menu(const command& cmd, reply& out);
+void cmd_menu_pick(const command& cmd, reply& out);
+void cmd_menu_match(const command& cmd, reply& out);
+void cmd_pids(const command& cmd, reply& out);
+void cmd_wait_exit(const command& cmd, reply& out);
+void cmd_reg_get(const command& cmd, reply& out);
+void cmd_reg_set(const command& cmd, reply& out);
+void cmd_screen(const command& cmd, reply& out);
+void cmd_taskbar(const command& cmd, reply& out);
+
+// Runs the message loop for up to ms milliseconds, so that our own windows
+// keep painting while a command waits.
+void pump_for(DWORD ms);
+
+}  // namespace harness

@@ -1,0 +1,339 @@
+// The windows the tests put on the desktop: plain titled windows that the
+// mascot climbs on, dialogs and untitled windows that its options exclude,
+// and a full-screen wallpaper at the bottom whose pattern makes every pixel
+// of a misplaced or badly composited sprite stand out.
+#include "harness.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace harness {
+namespace {
+
+const wchar_t* const window_class = L"nuppel_harness_window";
+
+struct own_window {
+    HWND hwnd = nullptr;
+    COLORREF color = RGB(40, 90, 160);
+    bool pattern = false;
+    bool wallpaper = false;
+    HBRUSH brush = nullptr;
+};
+
+std::vector<std::unique_ptr<own_window>>& registry()
+{
+    static std::vector<std::unique_ptr<own_window>> windows;
+    return windows;
+}
+
+bool serving_one_shot()
+{
+    static const bool one_shot = [] {
+        int argc = 0;
+        LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+        bool result = argc < 2 || std::wstring(argv[1]) != L"serve";
+        LocalFree(argv);
+        return result;
+    }();
+    return one_shot;
+}
+
+void forget(HWND hwnd)
+{
+    auto& windows = registry();
+    auto it = std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return w->hwnd == hwnd; });
+    if (it == windows.end()) return;
+    if ((*it)->brush) DeleteObject((*it)->brush);
+    windows.erase(it);
+    if (windows.empty() && serving_one_shot()) PostQuitMessage(0);
+}
+
+own_window* lookup(HWND hwnd)
+{
+    for (auto& w : registry())
+        if (w->hwnd == hwnd) return w.get();
+    return nullptr;
+}
+
+// The wallpaper: soft colours that change from pixel to pixel, so that a
+// sprite composited one pixel off, or a background not let through bit for
+// bit, shows up; every seventh 16-pixel tile is a black and white checker,
+// since black and white are where masked compositing goes wrong first.
+COLORREF pattern_at(int x, int y)
+{
+    if ((x / 16 + 3 * (y / 16)) % 7 == 0) return ((x + y) & 1) ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    return RGB(190 + (x % 37), 200 + (y % 31), 235 - ((x + 2 * y) % 29));
+}
+
+void paint_pattern(HDC dc, HWND hwnd, const RECT& client)
+{
+    int w = client.right - client.left;
+    int h = client.bottom - client.top;
+    if (w <= 0 || h <= 0) return;
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            COLORREF c = pattern_at(origin.x + x, origin.y + y);
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                (static_cast<DWORD>(GetRValue(c)) << 16) | (static_cast<DWORD>(GetGValue(c)) << 8) | GetBValue(c);
+        }
+    }
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0, static_cast<UINT>(h),
+                      pixels.data(), &info, DIB_RGB_COLORS);
+}
+
+void paint(own_window& w)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w.hwnd, &ps);
+    RECT client;
+    GetClientRect(w.hwnd, &client);
+    if (w.pattern) {
+        paint_pattern(dc, w.hwnd, client);
+    } else {
+        FillRect(dc, &client, w.brush);
+    }
+    EndPaint(w.hwnd, &ps);
+}
+
+LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    own_window* w = lookup(hwnd);
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;  // WM_PAINT fills every pixel
+    case WM_PAINT:
+        if (w) {
+            paint(*w);
+            return 0;
+        }
+        break;
+    case WM_WINDOWPOSCHANGING:
+        // The wallpaper stays below everything, whoever is activated.
+        if (w && w->wallpaper) {
+            auto* pos = reinterpret_cast<WINDOWPOS*>(lparam);
+            pos->hwndInsertAfter = HWND_BOTTOM;
+            pos->flags &= ~static_cast<UINT>(SWP_NOZORDER);
+        }
+        break;
+    case WM_MOUSEACTIVATE:
+        if (w && w->wallpaper) return MA_NOACTIVATE;
+        break;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_NCDESTROY:
+        forget(hwnd);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+INT_PTR CALLBACK dialog_proc(HWND hwnd, UINT msg, WPARAM, LPARAM)
+{
+    own_window* w = lookup(hwnd);
+    switch (msg) {
+    case WM_INITDIALOG:
+        return FALSE;
+    case WM_CTLCOLORDLG:
+        if (w) return reinterpret_cast<INT_PTR>(w->brush);
+        break;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return TRUE;
+    case WM_NCDESTROY:
+        forget(hwnd);
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+// A dialog made from a template in memory, so that the window really is a
+// dialog (its DWLP_DLGPROC is set) as those of other programs are.
+HWND create_dialog(const std::wstring& title)
+{
+    alignas(4) WORD buffer[64] = {};
+    auto* tmpl = reinterpret_cast<DLGTEMPLATE*>(buffer);
+    tmpl->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    tmpl->cdit = 0;
+    tmpl->cx = 100;
+    tmpl->cy = 50;
+    WORD* p = reinterpret_cast<WORD*>(tmpl + 1);
+    *p++ = 0;  // no menu
+    *p++ = 0;  // default dialog class
+    *p++ = 0;  // title set below, since it may not fit here
+    HWND hwnd = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), tmpl, nullptr, dialog_proc, 0);
+    if (hwnd) SetWindowTextW(hwnd, title.c_str());
+    return hwnd;
+}
+
+HWND own_target(const command& cmd, reply& out)
+{
+    if (cmd.has("hwnd")) {
+        HWND hwnd = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoull(cmd.get("hwnd").c_str(), nullptr, 0)));
+        if (lookup(hwnd)) return hwnd;
+        out.fail("no window of ours with that handle");
+        return nullptr;
+    }
+    std::wstring title = widen(cmd.get("title"));
+    for (auto& w : registry()) {
+        wchar_t text[512] = {};
+        GetWindowTextW(w->hwnd, text, 512);
+        if (title == text) return w->hwnd;
+    }
+    out.fail("no window of ours titled '" + cmd.get("title") + "'");
+    return nullptr;
+}
+
+void bring_to_front(HWND hwnd)
+{
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(hwnd);
+    SetActiveWindow(hwnd);
+}
+
+}  // namespace
+
+void register_own_classes()
+{
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = window_proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = window_class;
+    RegisterClassExW(&wc);
+}
+
+// A hidden window of ours that owns the wallpaper (owned windows get no
+// taskbar button) and the menus the harness opens itself.
+HWND harness_owner()
+{
+    static HWND owner = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"nuppel harness", WS_POPUP, 0, 0, 1, 1,
+                                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    return owner;
+}
+
+int own_window_count()
+{
+    return static_cast<int>(registry().size());
+}
+
+void open_window(const command& cmd, reply& out)
+{
+    auto w = std::make_unique<own_window>();
+    w->wallpaper = cmd.has("wallpaper");
+    w->pattern = w->wallpaper || cmd.has("pattern");
+    if (cmd.has("color")) {
+        unsigned long rgb = std::strtoul(cmd.get("color").c_str(), nullptr, 16);
+        w->color = RGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
+    }
+    w->brush = CreateSolidBrush(w->color);
+
+    RECT rect{100, 100, 500, 400};
+    if (w->wallpaper) {
+        // Wine stacks its taskbar below a bottom-most window that covers it,
+        // so the wallpaper leaves the taskbar's strip free.
+        rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
+        RECT bar{};
+        if (taskbar && IsWindowVisible(taskbar) && GetWindowRect(taskbar, &bar) && bar.top > 0) rect.bottom = bar.top;
+    }
+    if (cmd.has("rect") && !parse_rect(cmd.get("rect"), rect)) {
+        out.fail("bad --rect, want l,t,r,b");
+        return;
+    }
+    std::wstring title = cmd.has("untitled") ? std::wstring() : widen(cmd.get("title", "harness window"));
+
+    own_window* raw = w.get();
+    registry().push_back(std::move(w));
+    HWND hwnd = nullptr;
+    if (cmd.has("dialog")) {
+        hwnd = create_dialog(title);
+    } else if (raw->wallpaper) {
+        hwnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, window_class, title.c_str(), WS_POPUP,
+                               rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, harness_owner(), nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    } else {
+        hwnd = CreateWindowExW(0, window_class, title.c_str(), WS_OVERLAPPEDWINDOW, rect.left, rect.top,
+                               rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    }
+    if (!hwnd) {
+        registry().pop_back();
+        out.fail("window creation failed");
+        return;
+    }
+    raw->hwnd = hwnd;
+
+    if (raw->wallpaper) {
+        SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    } else {
+        SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (cmd.has("maximized")) {
+            ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+        } else {
+            ShowWindow(hwnd, cmd.has("noactivate") ? SW_SHOWNOACTIVATE : SW_SHOW);
+        }
+        if (!cmd.has("noactivate")) bring_to_front(hwnd);
+    }
+    UpdateWindow(hwnd);
+    pump_for(0);
+    out.say(describe_window(hwnd));
+}
+
+void move_window(const command& cmd, reply& out)
+{
+    HWND hwnd = own_target(cmd, out);
+    if (!hwnd) return;
+    RECT rect;
+    if (!parse_rect(cmd.get("rect"), rect)) {
+        out.fail("bad --rect, want l,t,r,b");
+        return;
+    }
+    SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateWindow(hwnd);
+    pump_for(0);
+    out.say(describe_window(hwnd));
+}
+
+void close_window(const command& cmd, reply& out)
+{
+    HWND hwnd = own_target(cmd, out);
+    if (!hwnd) return;
+    DestroyWindow(hwnd);
+    pump_for(0);
+}
+
+void front_window(const command& cmd, reply& out)
+{
+    HWND hwnd = own_target(cmd, out);
+    if (!hwnd) return;
+    bring_to_front(hwnd);
+    pump_for(0);
+    out.say(describe_window(hwnd));
+}
+
+void list_own_windows(reply& out)
+{
+    for (auto& w : registry()) out.say(describe_window(w->hwnd));
+}
+
+}  // namespace harness

@@ -1,0 +1,231 @@
+# Helpers for the end-to-end tests: a desktop of the test's own (Xvfb, a Wine
+# prefix copy, a virtual desktop), the harness that opens windows and looks at
+# nuppel's, polling with deadlines, screenshots and assertions that say what
+# they expected and what they saw.
+#
+# A test case is a shell function; e2e/case.sh sources this file and the
+# test's file, calls start_desktop and then the function. Everything started
+# here is stopped by stop_desktop, which runs on every exit path.
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_REPO=$(cd "$E2E_DIR/.." && pwd)
+# shellcheck source=prefix.sh
+source "$E2E_DIR/prefix.sh"
+
+E2E_BUILD=${NUPPEL_BUILD_DIR:-$E2E_REPO/build/mingw}
+NUPPEL_EXE=${NUPPEL_EXE:-$E2E_BUILD/platform/win32/nuppel.exe}
+HARNESS_EXE=${HARNESS_EXE:-$E2E_BUILD/e2e/nuppel_harness.exe}
+E2E_ASSETS=${NUPPEL_ASSETS:-$E2E_REPO/assets}
+PY=/usr/bin/python3
+SCREEN_W=1024
+SCREEN_H=768
+# Nuppel's settings key under HKEY_CURRENT_USER.
+SETTINGS_KEY='Software\nuppel\setting'
+
+E2E_RUN_DIR=
+XVFB_PID=
+HARNESS_PID=
+NUPPEL_PID=
+H_IN=
+H_OUT=
+
+log() { printf '[%s] %s\n' "$(date +%T.%3N)" "$*" >&2; }
+
+fail() {
+  log "FAIL: $*"
+  exit 1
+}
+
+# ---- desktop -------------------------------------------------------------
+
+# Starts an X server on a display it picks itself, a prefix copy, and the
+# harness; opens the full-screen wallpaper unless told --bare.
+start_desktop() {
+  local bare=0
+  [[ ${1:-} == --bare ]] && bare=1
+  e2e_prepare || fail "no Wine prefix"
+  mkdir -p "$ARTIFACTS" "$E2E_CACHE/runs"
+  E2E_RUN_DIR=$(mktemp -d "$E2E_CACHE/runs/${E2E_CASE:-run}.XXXXXX")
+  export WINEPREFIX=$E2E_RUN_DIR/pfx
+  e2e_copy_prefix "$WINEPREFIX"
+
+  # -displayfd: the server takes a free display number and reports it, so
+  # parallel runs never race for one.
+  Xvfb -displayfd 7 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp \
+    7>"$E2E_RUN_DIR/display" >"$ARTIFACTS/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  wait_for "the X server" 20 test -s "$E2E_RUN_DIR/display" || fail "Xvfb did not start"
+  export DISPLAY=:$(head -n1 "$E2E_RUN_DIR/display")
+  log "desktop on $DISPLAY, prefix $WINEPREFIX"
+
+  mkfifo "$E2E_RUN_DIR/h.in" "$E2E_RUN_DIR/h.out"
+  e2e_wine "$HARNESS_EXE" serve <"$E2E_RUN_DIR/h.in" >"$E2E_RUN_DIR/h.out" 2>"$ARTIFACTS/harness.err" &
+  HARNESS_PID=$!
+  exec {H_IN}>"$E2E_RUN_DIR/h.in"
+  exec {H_OUT}<"$E2E_RUN_DIR/h.out"
+  local line
+  read -r -t 60 -u "$H_OUT" line || fail "the harness did not start"
+  [[ $line == @ready ]] || fail "the harness said '$line' instead of @ready"
+
+  wait_for "Wine's taskbar" 30 h find-window --class Shell_TrayWnd --visible >/dev/null || fail "no taskbar"
+  if ((bare == 0)); then
+    h open --wallpaper --title wallpaper >/dev/null || fail "no wallpaper"
+  fi
+}
+
+stop_desktop() {
+  local rc=$?
+  set +e
+  if [[ -n $H_IN ]]; then
+    printf 'quit\n' >&"$H_IN" 2>/dev/null
+    exec {H_IN}>&- {H_OUT}<&-
+    H_IN=
+  fi
+  if [[ -n $WINEPREFIX && -d $WINEPREFIX ]]; then
+    "$E2E_WINESERVER" -k >/dev/null 2>&1
+    # -k asks; -w waits until this prefix's server is gone.
+    timeout 10 "$E2E_WINESERVER" -w >/dev/null 2>&1
+  fi
+  [[ -n $HARNESS_PID ]] && kill "$HARNESS_PID" 2>/dev/null
+  [[ -n $NUPPEL_PID ]] && kill "$NUPPEL_PID" 2>/dev/null
+  if [[ -n $XVFB_PID ]]; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+  fi
+  wait 2>/dev/null
+  if [[ -n $E2E_RUN_DIR && -z ${E2E_KEEP:-} ]]; then
+    rm -rf "$E2E_RUN_DIR"
+  fi
+  return "$rc"
+}
+
+# ---- harness -------------------------------------------------------------
+
+# h COMMAND [--key value ...]: runs one harness command in the serving
+# harness; prints its output lines; fails (with the harness's reason on
+# stderr) when the command failed.
+h() {
+  local IFS=$'\t'
+  printf '%s\n' "$*" >&"$H_IN" || fail "the harness is gone"
+  local line
+  while :; do
+    if ! read -r -t 120 -u "$H_OUT" line; then
+      fail "no answer from the harness to: $*"
+    fi
+    case $line in
+      @ok) return 0 ;;
+      @err*)
+        printf 'harness: %s\n' "${line#@err }" >&2
+        return 1
+        ;;
+      *) printf '%s\n' "$line" ;;
+    esac
+  done
+}
+
+# field LINE KEY: the value of key=value in a line of window description;
+# title= takes the rest of the line.
+field() {
+  local line=$1 key=$2
+  if [[ $key == title ]]; then
+    printf '%s\n' "${line#* title=}"
+    return
+  fi
+  local word
+  for word in $line; do
+    if [[ $word == "$key="* ]]; then
+      printf '%s\n' "${word#*=}"
+      return
+    fi
+  done
+  return 1
+}
+
+# ---- nuppel --------------------------------------------------------------
+
+start_nuppel() {
+  [[ -f $NUPPEL_EXE ]] || fail "no $NUPPEL_EXE"
+  e2e_wine "$NUPPEL_EXE" >>"$ARTIFACTS/nuppel.out" 2>&1 &
+  NUPPEL_PID=$!
+  wait_for "nuppel's main window" 30 nuppel_main_window >/dev/null || fail "nuppel did not start"
+  log "nuppel started"
+}
+
+nuppel_main_window() {
+  local w
+  w=$(h post --main-of nuppel.exe WM_NULL 0 0 2>/dev/null) || return 1
+  printf '%s\n' "$w"
+}
+
+nuppel_running() { h pids --process nuppel.exe >/dev/null 2>&1; }
+
+wait_nuppel_exit() {
+  local timeout=${1:-10}
+  h wait-exit --process nuppel.exe --timeout $((timeout * 1000)) || return 1
+  # The Unix side of the process ends with it.
+  wait_for "nuppel's loader to end" 5 not_alive "$NUPPEL_PID"
+}
+
+not_alive() { ! kill -0 "$1" 2>/dev/null; }
+
+# Asks nuppel's main window to close, as Windows does at log-off.
+close_nuppel() {
+  h post --main-of nuppel.exe WM_CLOSE 0 0 >/dev/null
+}
+
+# Opens the tray menu as the shell does on a right-button release over the
+# icon, and waits for it to be on screen.
+open_tray_menu() {
+  h post --main-of nuppel.exe WM_MOUSEMOVE 0 517 >/dev/null || fail "cannot reach nuppel's main window"
+  h wait-menu --timeout 5000 || fail "the tray menu did not open"
+}
+
+# reg_get NAME: nuppel's stored setting NAME (fails when it is missing).
+reg_get() { h reg-get --key "$SETTINGS_KEY" --value "$1"; }
+reg_set() { h reg-set --key "$SETTINGS_KEY" --value "$1" --data "$2"; }
+
+# ---- waiting and looking -------------------------------------------------
+
+# wait_for WHAT SECONDS COMMAND...: runs COMMAND until it succeeds or the
+# deadline passes; the last run's output is printed.
+wait_for() {
+  local what=$1 seconds=$2
+  shift 2
+  local start_ns end_ns out
+  start_ns=$(date +%s%N)
+  end_ns=$((start_ns + seconds * 1000000000))
+  while :; do
+    if out=$("$@" 2>&1); then
+      [[ -n $out ]] && printf '%s\n' "$out"
+      return 0
+    fi
+    if (($(date +%s%N) >= end_ns)); then
+      log "timed out after ${seconds}s waiting for $what; last: ${out:-(nothing)}"
+      [[ -n $out ]] && printf '%s\n' "$out"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# screenshot NAME: the whole screen as a user sees it, into the artifacts.
+screenshot() {
+  local path=$ARTIFACTS/$1.png
+  import -display "$DISPLAY" -window root "$path" 2>>"$ARTIFACTS/import.log" || return 1
+  printf '%s\n' "$path"
+}
+
+# img ARGS...: the picture checks of imgcheck.py.
+img() { "$PY" "$E2E_DIR/imgcheck.py" "$@"; }
+
+expect_eq() {
+  local what=$1 want=$2 got=$3
+  [[ $want == "$got" ]] || fail "$what: expected '$want', saw '$got'"
+  log "ok: $what = '$got'"
+}
+
+expect_contains() {
+  local what=$1 want=$2 text=$3
+  [[ $text == *"$want"* ]] || fail "$what: expected to contain '$want', saw: $text"
+  log "ok: $what contains '$want'"
+}
