@@ -6,7 +6,6 @@ namespace nuppel::sim {
 
 namespace {
 
-constexpr std::uint32_t background_colour = 0x003A6EA5u;
 // GetWindowTextA with a buffer of 255 characters copies at most 254 and the NUL.
 constexpr int title_buffer = 255;
 
@@ -107,17 +106,19 @@ void sim_desktop::run_message_loop() {
         events_.process_pending();
 }
 
-int sim_desktop::top_window_at(std::int64_t x, std::int64_t y) const {
+int sim_desktop::top_window_at(std::int64_t x, std::int64_t y, window_handle ignore) const {
     for (int i = static_cast<int>(windows_.size()) - 1; i >= 0; --i) {
-        const window_spec& s = windows_[static_cast<std::size_t>(i)].spec;
-        if (s.visible && contains(s.bounds, x, y))
+        const window& w = windows_[static_cast<std::size_t>(i)];
+        const window_spec& s = w.spec;
+        if (s.visible && contains(s.bounds, x, y) && (ignore == 0 || w.handle != ignore))
             return i;
     }
     return -1;
 }
 
-std::uint32_t sim_desktop::window_pixel(std::int64_t x, std::int64_t y) const {
-    const int i = top_window_at(x, y);
+std::uint32_t sim_desktop::window_pixel(std::int64_t x, std::int64_t y,
+                                        window_handle ignore) const {
+    const int i = top_window_at(x, y, ignore);
     if (i < 0)
         return black;
     const window_spec& s = windows_[static_cast<std::size_t>(i)].spec;
@@ -126,29 +127,48 @@ std::uint32_t sim_desktop::window_pixel(std::int64_t x, std::int64_t y) const {
 
 framebuffer sim_desktop::render_windows() const {
     framebuffer out(screen_.width, screen_.height, black);
-    for (std::int32_t y = 0; y < out.height; ++y)
-        for (std::int32_t x = 0; x < out.width; ++x)
-            out.at(x, y) = window_pixel(x, y);
+    paint_windows(out, {0, 0, out.width, out.height});
     return out;
 }
 
-void sim_desktop::repaint(const rect& area, std::optional<window_handle> only) {
-    const std::int64_t x0 = std::max<std::int64_t>(area.left, 0);
-    const std::int64_t y0 = std::max<std::int64_t>(area.top, 0);
-    const std::int64_t x1 = std::min<std::int64_t>(area.right, screen_.width);
-    const std::int64_t y1 = std::min<std::int64_t>(area.bottom, screen_.height);
-    for (std::int64_t y = y0; y < y1; ++y)
-        for (std::int64_t x = x0; x < x1; ++x) {
-            const int i = top_window_at(x, y);
-            if (i < 0)
-                continue;
-            const window& w = windows_[static_cast<std::size_t>(i)];
-            if (only && w.handle != *only)
-                continue;
-            screen_.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) =
-                w.spec.paint ? w.spec.paint(x - w.spec.bounds.left, y - w.spec.bounds.top)
-                             : black;
+void sim_desktop::paint_windows(framebuffer& fb, const rect& area) const {
+    // Bottom to top, each window over the ones below it: the same pixels as
+    // asking every pixel for its topmost window, in a fraction of the time.
+    for (const window& w : windows_) {
+        const window_spec& s = w.spec;
+        if (!s.visible || !s.paint)
+            continue;
+        const std::int64_t x0 = std::max<std::int64_t>({area.left, s.bounds.left, 0});
+        const std::int64_t y0 = std::max<std::int64_t>({area.top, s.bounds.top, 0});
+        const std::int64_t x1 = std::min<std::int64_t>({area.right, s.bounds.right, fb.width});
+        const std::int64_t y1 = std::min<std::int64_t>({area.bottom, s.bounds.bottom, fb.height});
+        for (std::int64_t y = y0; y < y1; ++y) {
+            std::uint32_t* row = &fb.pixels[static_cast<std::size_t>(y) *
+                                            static_cast<std::size_t>(fb.width)];
+            for (std::int64_t x = x0; x < x1; ++x)
+                row[x] = s.paint(x - s.bounds.left, y - s.bounds.top);
         }
+    }
+}
+
+void sim_desktop::repaint(const rect& area, std::optional<window_handle> only) {
+    if (!only) {
+        paint_windows(screen_, area);
+        return;
+    }
+    const window* w = find(*only);
+    if (!w || !w->spec.visible || !w->spec.paint)
+        return;
+    const rect& b = w->spec.bounds;
+    const std::int64_t x0 = std::max<std::int64_t>({area.left, b.left, 0});
+    const std::int64_t y0 = std::max<std::int64_t>({area.top, b.top, 0});
+    const std::int64_t x1 = std::min<std::int64_t>({area.right, b.right, screen_.width});
+    const std::int64_t y1 = std::min<std::int64_t>({area.bottom, b.bottom, screen_.height});
+    for (std::int64_t y = y0; y < y1; ++y)
+        for (std::int64_t x = x0; x < x1; ++x)
+            if (windows_[static_cast<std::size_t>(top_window_at(x, y))].handle == *only)
+                screen_.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) =
+                    w->spec.paint(x - b.left, y - b.top);
 }
 
 void sim_desktop::post_repaint(const rect& area) {

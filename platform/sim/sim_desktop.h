@@ -36,6 +36,9 @@ struct window_spec {
 
 class sim_desktop final : public desktop {
 public:
+    // What the desktop background window shows.
+    static constexpr std::uint32_t background_colour = 0x003A6EA5u;
+
     sim_desktop(std::int32_t width, std::int32_t height, int dpi = 96);
 
     // desktop
@@ -53,8 +56,9 @@ public:
     // What the user sees.
     framebuffer& screen() { return screen_; }
     // What the windows alone show at a point, or everywhere: the screen as it
-    // would be if nothing had been drawn straight onto it.
-    std::uint32_t window_pixel(std::int64_t x, std::int64_t y) const;
+    // would be if nothing had been drawn straight onto it. With `ignore`,
+    // what would show if that window were not there.
+    std::uint32_t window_pixel(std::int64_t x, std::int64_t y, window_handle ignore = 0) const;
     framebuffer render_windows() const;
 
     // The desktop background: at the bottom, as large as the screen, untitled.
@@ -121,10 +125,11 @@ private:
     const window* find(window_handle wnd) const;
     window* find(window_handle wnd);
     // Index of the topmost visible window at a screen point, or -1.
-    int top_window_at(std::int64_t x, std::int64_t y) const;
+    int top_window_at(std::int64_t x, std::int64_t y, window_handle ignore = 0) const;
     // Every pixel of `area` on the screen takes what the windows show there;
     // with `only`, just the pixels where that window is the visible one.
     void repaint(const rect& area, std::optional<window_handle> only = std::nullopt);
+    void paint_windows(framebuffer& fb, const rect& area) const;
     void post_repaint(const rect& area);
     void insert_in_band(window w);
 

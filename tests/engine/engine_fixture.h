@@ -1,0 +1,235 @@
+// The real engine on the simulated desktop: a 1024 x 768 screen at 96 DPI
+// with the taskbar along the bottom, synthetic sprite sheets, an in-memory
+// settings store, a scripted random generator and the main timer on the
+// virtual clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/mascot.h"
+#include "platform/sim/sim_clock.h"
+#include "platform/sim/sim_desktop.h"
+#include "platform/sim/sim_graphics.h"
+#include "platform/sim/sim_perch_window.h"
+#include "platform/sim/sim_random.h"
+#include "platform/sim/sim_settings.h"
+#include "platform/sim/sim_timers.h"
+
+namespace nuppel::test {
+
+using sim::framebuffer;
+using sim::white;
+using sim::black;
+
+// A sprite sheet that follows the program's colour conventions: mask black on
+// the figure and white elsewhere, colour band white outside the figure. Every
+// frame has a figure of its own shape and colours, some of them pure white
+// and pure black, so that a test can tell which frame is on the screen and
+// see that the figure's own white stays white.
+struct sheet_art {
+    int frames;
+    std::int32_t w, h;
+    std::uint32_t salt;
+
+    bool figure(int k, std::int32_t x, std::int32_t y) const {
+        // An ellipse that shrinks with the frame number, and a bar from the
+        // top row to the bottom row at a column of its own.
+        const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+        const double rx = w / 2.0 - 2 - k, ry = h / 2.0 - 3 - 2 * k;
+        const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+        return dx * dx + dy * dy <= 1.0 || x == 2 + 3 * k;
+    }
+    std::uint32_t colour(int k, std::int32_t x, std::int32_t y) const {
+        const std::uint32_t n = static_cast<std::uint32_t>(x + 2 * y + k);
+        if (n % 11 == 0)
+            return white;
+        if (n % 11 == 5)
+            return black;
+        std::uint32_t z = (static_cast<std::uint32_t>(x) * 73856093u) ^
+                          (static_cast<std::uint32_t>(y) * 19349663u) ^
+                          (static_cast<std::uint32_t>(k + 1) * 83492791u) ^ salt;
+        z = (z ^ (z >> 13)) * 0x5bd1e995u;
+        return (z ^ (z >> 15)) & 0x00EFEFEFu; // never white by accident
+    }
+    // What frame k shows at (x, y) over a background pixel.
+    std::uint32_t over(int k, std::int32_t x, std::int32_t y, std::uint32_t background) const {
+        return figure(k, x, y) ? colour(k, x, y) : background;
+    }
+    framebuffer sheet() const {
+        framebuffer fb(frames * w, 2 * h, white);
+        for (int k = 0; k < frames; ++k)
+            for (std::int32_t y = 0; y < h; ++y)
+                for (std::int32_t x = 0; x < w; ++x)
+                    if (figure(k, x, y)) {
+                        fb.at(k * w + x, y) = colour(k, x, y);
+                        fb.at(k * w + x, h + y) = black;
+                    }
+        return fb;
+    }
+};
+
+inline const sheet_art art1{4, 62, 124, 0x1111};
+inline const sheet_art art2{4, 129, 52, 0x2222};
+inline const sheet_art art3{4, 46, 91, 0x3333};
+inline const sheet_art art4{2, 108, 92, 0x4444};
+
+// A background given as a function of the screen point.
+using screen_painter = std::function<std::uint32_t(std::int64_t x, std::int64_t y)>;
+
+class engine_fixture : public testing::Test {
+protected:
+    static constexpr std::int32_t screen_w = 1024, screen_h = 768;
+    static constexpr rect taskbar_rect{0, 728, 1024, 768};
+
+    engine_fixture() {
+        desk.set_taskbar(taskbar_rect);
+        gfx.set_picture(picture_id::pic1, art1.sheet());
+        gfx.set_picture(picture_id::pic2, art2.sheet());
+        gfx.set_picture(picture_id::pic3, art3.sheet());
+        gfx.set_picture(picture_id::pic4, art4.sheet());
+        random.set_fallback(0.5);
+        surfaces_before_mascot = gfx.live_surfaces();
+    }
+
+    void SetUp() override { start(); }
+
+    // Every draw releases the screen DC it took, and only that one.
+    void TearDown() override {
+        EXPECT_EQ(gfx.outstanding_screen_dcs(), 0);
+        EXPECT_EQ(gfx.bad_releases(), 0);
+    }
+
+    // The program starts: the mascot is made and loaded, and the main timer
+    // runs, its first tick one interval later.
+    void start() {
+        m = std::make_unique<mascot>(mascot_services{desk, gfx, perch, store, random, clk});
+        m->load();
+        main_timer = timers.create(1000, true, [this] { m->tick(); });
+    }
+    // The program ends and starts again; the store keeps what was written.
+    void restart() {
+        timers.destroy(main_timer);
+        m.reset();
+        start();
+    }
+
+    // One second: the message loop dispatches what is pending, the main
+    // timer fires, and the loop dispatches what the tick left behind.
+    void tick(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            desk.run_message_loop();
+            timers.advance(1000);
+            desk.run_message_loop();
+        }
+    }
+
+    window_handle add_window(rect bounds, std::string title = "Editor",
+                             sim::window_painter paint = sim::solid(0x00C8C8C8),
+                             std::intptr_t dialog = 0) {
+        return desk.add_window({bounds, std::move(title), dialog, std::move(paint)});
+    }
+    // A click on the window: it comes to the front and into the foreground.
+    void front(window_handle wnd) { desk.activate(wnd); }
+    window_handle add_front(rect bounds, std::string title = "Editor",
+                            sim::window_painter paint = sim::solid(0x00C8C8C8),
+                            std::intptr_t dialog = 0) {
+        const window_handle w = add_window(bounds, std::move(title), std::move(paint), dialog);
+        front(w);
+        return w;
+    }
+
+    // What the windows show at a screen point, the perch window left out: the
+    // background of every sprite.
+    std::uint32_t behind(std::int64_t x, std::int64_t y) {
+        return desk.window_pixel(x, y, perch.handle());
+    }
+
+    // The screen shows frame k of `art` at (x, y) over `background` (the
+    // windows' pixels when not given), on every pixel of the sprite that lies
+    // on the screen.
+    testing::AssertionResult sprite_on_screen(std::int64_t x, std::int64_t y, const sheet_art& art,
+                                              int k, screen_painter background = {}) {
+        return block_shows(desk.screen(), x, y, x, y, art, k, std::move(background));
+    }
+    // A surface holds frame k composited over the screen's block at (x, y).
+    testing::AssertionResult surface_shows(const framebuffer& fb, std::int64_t x, std::int64_t y,
+                                           const sheet_art& art, int k,
+                                           screen_painter background = {}) {
+        return block_shows(fb, 0, 0, x, y, art, k, std::move(background));
+    }
+
+    // The screen is what the windows show, apart from one sprite block that
+    // may be given: nothing else drawn on the screen is left.
+    testing::AssertionResult screen_clean_except(std::optional<rect> sprite = std::nullopt) {
+        const framebuffer expected = desk.render_windows();
+        int bad = 0;
+        testing::AssertionResult result = testing::AssertionSuccess();
+        for (std::int32_t y = 0; y < screen_h; ++y)
+            for (std::int32_t x = 0; x < screen_w; ++x) {
+                if (sprite && x >= sprite->left && x < sprite->right && y >= sprite->top &&
+                    y < sprite->bottom)
+                    continue;
+                if (desk.screen().at(x, y) != expected.at(x, y) && bad++ < 5)
+                    result = testing::AssertionFailure()
+                             << describe(x, y, desk.screen().at(x, y), expected.at(x, y));
+            }
+        if (bad > 5)
+            result << " and " << (bad - 5) << " more";
+        return bad == 0 ? testing::AssertionSuccess() : result;
+    }
+
+    static std::string describe(std::int64_t x, std::int64_t y, std::uint32_t got,
+                                std::uint32_t want) {
+        char text[96];
+        std::snprintf(text, sizeof text, "at (%lld, %lld): 0x%06X, expected 0x%06X; ",
+                      static_cast<long long>(x), static_cast<long long>(y), got, want);
+        return text;
+    }
+
+    sim::sim_desktop desk{screen_w, screen_h, 96};
+    sim::sim_graphics gfx{desk.screen()};
+    sim::sim_timers timers;
+    sim::sim_perch_window perch{desk, gfx, timers};
+    sim::sim_settings store;
+    sim::scripted_random random;
+    sim::sim_clock clk;
+    std::unique_ptr<mascot> m;
+    sim::sim_timers::timer_id main_timer = 0;
+    int surfaces_before_mascot = 0;
+
+private:
+    testing::AssertionResult block_shows(const framebuffer& fb, std::int64_t fx, std::int64_t fy,
+                                         std::int64_t sx, std::int64_t sy, const sheet_art& art,
+                                         int k, screen_painter background) {
+        int bad = 0, checked = 0;
+        testing::AssertionResult result = testing::AssertionFailure();
+        for (std::int32_t v = 0; v < art.h; ++v)
+            for (std::int32_t u = 0; u < art.w; ++u) {
+                const std::int64_t px = fx + u, py = fy + v;
+                if (!fb.contains(px, py) || sx + u < 0 || sy + v < 0 || sx + u >= screen_w ||
+                    sy + v >= screen_h)
+                    continue;
+                ++checked;
+                const std::uint32_t bg = background ? background(sx + u, sy + v) : behind(sx + u, sy + v);
+                const std::uint32_t want = art.over(k, u, v, bg);
+                const std::uint32_t got =
+                    fb.at(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py));
+                if (got != want && bad++ < 5)
+                    result << describe(sx + u, sy + v, got, want);
+            }
+        if (bad == 0 && checked > 0)
+            return testing::AssertionSuccess();
+        if (checked == 0)
+            return testing::AssertionFailure() << "no pixel of the sprite is on the screen";
+        return result << "(" << bad << " pixels differ from frame " << k << ")";
+    }
+};
+
+} // namespace nuppel::test
