@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Runs every test: installs what is missing, builds and runs the Linux unit
+# tests under the sanitizers, cross-builds nuppel.exe, and runs the
+# end-to-end tests of the real program under Wine. Prints a summary and
+# exits non-zero if anything failed.
+set -uo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cd "$repo"
+jobs=$(nproc)
+export CTEST_OUTPUT_ON_FAILURE=1
+
+names=()
+results=()
+times=()
+failed=0
+
+# step NAME COMMAND...: runs one stage, its output going to the terminal.
+step() {
+  local name=$1 start=$SECONDS rc
+  shift
+  echo "==> $name"
+  "$@"
+  rc=$?
+  names+=("$name")
+  times+=($((SECONDS - start)))
+  if ((rc == 0)); then
+    results+=(ok)
+  else
+    results+=("FAILED (exit $rc)")
+    failed=1
+  fi
+  return "$rc"
+}
+
+skip() {
+  names+=("$1")
+  times+=(0)
+  results+=("skipped: $2")
+  failed=1
+}
+
+native() {
+  cmake --preset linux-test >/dev/null &&
+    cmake --build --preset linux-test -j "$jobs" &&
+    ctest --preset linux-test -j "$jobs"
+}
+
+mingw() {
+  cmake --preset mingw >/dev/null &&
+    cmake --build --preset mingw -j "$jobs"
+}
+
+e2e() {
+  NUPPEL_BUILD_DIR=$repo/build/mingw bash e2e/run_tests.sh
+}
+
+total_start=$SECONDS
+if step setup bash scripts/setup.sh; then
+  step "unit tests (linux-test, sanitizers)" native
+  if step "mingw build" mingw; then
+    step "end-to-end under Wine" e2e
+  else
+    skip "end-to-end under Wine" "no mingw build"
+  fi
+else
+  skip "unit tests (linux-test, sanitizers)" "setup failed"
+  skip "mingw build" "setup failed"
+  skip "end-to-end under Wine" "setup failed"
+fi
+
+echo
+echo "==> summary ($((SECONDS - total_start))s)"
+for i in "${!names[@]}"; do
+  printf '  %-40s %-22s %4ss\n' "${names[$i]}" "${results[$i]}" "${times[$i]}"
+done
+if ((failed)); then
+  echo "test.sh: FAILED"
+  exit 1
+fi
+echo "test.sh: all passed"
