@@ -23,8 +23,10 @@ sprite_size size_of_pose(std::int16_t pose) {
     }
 }
 
-// Not a plain intersection: every comparison is strict, so a sprite edge lying
-// exactly on a window edge does not count.
+// Covered when one of the column terms H1..H3 and one of the row terms
+// V1..V4 hold (the twelve pairs Hi and Vj). Not a plain intersection: every
+// comparison is strict, so a sprite edge lying exactly on a window edge does
+// not count.
 bool sprite_covered(const rect& fg, std::int64_t x, std::int64_t y, sprite_size s) {
     const std::int64_t l = fg.left, t = fg.top, r = fg.right, b = fg.bottom;
     const bool h1 = l < x && x < r;
@@ -34,7 +36,7 @@ bool sprite_covered(const rect& fg, std::int64_t x, std::int64_t y, sprite_size 
     const bool v2 = t < y && y + s.h < b;
     const bool v3 = y < t && b < y + s.h;
     const bool v4 = t < y + s.h && y + s.h < b;
-    return h1 || h2 || h3 || v1 || v2 || v3 || v4;
+    return (h1 || h2 || h3) && (v1 || v2 || v3 || v4);
 }
 
 } // namespace
