@@ -151,6 +151,15 @@ protected:
         return desk.window_pixel(x, y, perch.handle());
     }
 
+    // What the windows show now, kept as it is: the background a sprite
+    // placed now saved, for later draws that erase with it.
+    screen_painter windows_now() {
+        auto fb = std::make_shared<framebuffer>(desk.render_windows());
+        return [fb](std::int64_t x, std::int64_t y) {
+            return fb->at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+        };
+    }
+
     // The screen shows frame k of `art` at (x, y) over `background` (the
     // windows' pixels when not given), on every pixel of the sprite that lies
     // on the screen.

@@ -1,0 +1,219 @@
+// Excluded foreground windows: the options that exclude them, and the covered
+// test against the sprite that such a window may lie over.
+#include <ostream>
+
+#include "tests/engine/engine_fixture.h"
+
+namespace nuppel::test {
+namespace {
+
+// The target: with r = 0.5 the seated sprite sits at (369, 226), 62 x 124,
+// that is columns 369 to 430 and rows 226 to 349:
+// mleft = 200 + floor(0.5 * (400 - 62)) = 369, mtop = 300 - 74 = 226.
+constexpr rect target_a{200, 300, 600, 700};
+constexpr std::int32_t sprite_x = 369, sprite_y = 226;
+constexpr rect sprite_rect{369, 226, 431, 350};
+
+class on_target : public engine_fixture {
+protected:
+    void SetUp() override {
+        engine_fixture::SetUp();
+        a = add_front(target_a, "Editor", sim::noise(11));
+        tick();
+        ASSERT_EQ(m->state.pose, 1);
+        ASSERT_EQ(m->state.mleft, sprite_x);
+        ASSERT_EQ(m->state.mtop, sprite_y);
+        ASSERT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 0));
+        at_placement = windows_now();
+    }
+    window_handle a = 0;
+    // Each erase writes back what lay under the sprite when it was placed.
+    screen_painter at_placement;
+};
+
+struct exclusion_case {
+    const char* name;
+    std::int16_t option2, option3;
+    const char* title;
+    std::intptr_t dialog;
+    bool stays;
+};
+
+void PrintTo(const exclusion_case& c, std::ostream* os) { *os << c.name; }
+
+class exclusion : public on_target, public testing::WithParamInterface<exclusion_case> {};
+
+TEST_P(exclusion, keeps_the_character_on_the_previous_target_only_when_an_option_is_1) {
+    const exclusion_case& c = GetParam();
+    m->state.option2 = c.option2;
+    m->state.option3 = c.option3;
+    // A window that fits pose 1 and lies clear of the sprite:
+    // mleft = 650 + floor(0.5 * (300 - 62)) = 769, mtop = 150 - 74 = 76.
+    const window_handle b = add_front({650, 150, 950, 500}, c.title, sim::solid(0x00305070), c.dialog);
+    const int repaints = desk.invalidate_all_calls();
+    const int draws = random.draws();
+    tick();
+
+    if (c.stays) {
+        EXPECT_EQ(m->state.target_wnd, a);
+        EXPECT_EQ(desk.invalidate_all_calls(), repaints);
+        EXPECT_EQ(random.draws(), draws);
+        EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 1));
+        EXPECT_TRUE(screen_clean_except(sprite_rect));
+    } else {
+        EXPECT_EQ(m->state.target_wnd, b);
+        EXPECT_EQ(desk.invalidate_all_calls(), repaints + 1);
+        EXPECT_TRUE(sprite_on_screen(769, 76, art1, 1));
+        EXPECT_TRUE(screen_clean_except(rect{769, 76, 831, 200}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    options, exclusion,
+    testing::Values(exclusion_case{"untitled_option2_on", 1, 0, "", 0, true},
+                    exclusion_case{"dialog_option3_on", 0, 1, "Confirm", 0x401000, true},
+                    exclusion_case{"untitled_dialog_both_on", 1, 1, "", 0x401000, true},
+                    exclusion_case{"untitled_options_off", 0, 0, "", 0, false},
+                    exclusion_case{"dialog_options_off", 0, 0, "Confirm", 0x401000, false},
+                    exclusion_case{"untitled_only_option3_on", 0, 1, "", 0, false},
+                    exclusion_case{"dialog_only_option2_on", 1, 0, "Confirm", 0x401000, false},
+                    exclusion_case{"untitled_option2_is_2", 2, 0, "", 0, false},
+                    exclusion_case{"dialog_option3_is_2", 0, 2, "Confirm", 0x401000, false},
+                    exclusion_case{"untitled_option2_is_minus_1", -1, 0, "", 0, false},
+                    exclusion_case{"titled_plain_both_on", 1, 1, "Notes", 0, false}),
+    [](const testing::TestParamInfo<exclusion_case>& info) { return info.param.name; });
+
+// With option2 on, no foreground window at all (a null handle has no title)
+// is excluded too; its rectangle query fails, so it covers nothing.
+TEST_F(on_target, a_null_foreground_window_is_passed_over) {
+    desk.set_foreground(0);
+    tick();
+    EXPECT_EQ(m->state.target_wnd, a);
+    EXPECT_EQ(m->state.covered, 0);
+    EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 1));
+}
+
+struct cover_case {
+    const char* name;
+    rect window; // an untitled window in front, excluded by option2
+    bool covered;
+};
+
+void PrintTo(const cover_case& c, std::ostream* os) { *os << c.name; }
+
+class covered_test : public on_target, public testing::WithParamInterface<cover_case> {};
+
+// Covered means one of the terms H1..H3 and one of V1..V4 hold, all strict.
+TEST_P(covered_test, an_excluded_window_over_the_sprite_wipes_it_once_and_draws_nothing) {
+    const cover_case& c = GetParam();
+    add_front(c.window, "", sim::solid(0x00603060));
+    const int repaints = desk.invalidate_all_calls();
+    const int dcs = gfx.screen_dc_gets();
+    tick();
+
+    EXPECT_EQ(m->state.covered, c.covered ? 1 : 0);
+    if (c.covered) {
+        EXPECT_EQ(desk.invalidate_all_calls(), repaints + 1);
+        EXPECT_EQ(gfx.screen_dc_gets(), dcs) << "nothing is drawn";
+        EXPECT_TRUE(screen_clean_except()) << "the sprite is wiped";
+    } else {
+        EXPECT_EQ(desk.invalidate_all_calls(), repaints);
+        // Drawn over the excluded window, with the saved background around it.
+        EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 1, at_placement));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    windows, covered_test,
+    testing::Values(
+        cover_case{"equal_rectangle", sprite_rect, false},
+        // x = L: H1 and H3 fail on the equal edge, H2 fails since x + w > R.
+        cover_case{"left_edge_on_L_spanning_past_R", {369, 200, 420, 400}, false},
+        cover_case{"beside_it_on_the_same_rows", {500, 200, 700, 400}, false},
+        cover_case{"above_it_on_the_same_columns", {0, 0, 1024, 100}, false},
+        cover_case{"strictly_inside_H1_V2", {300, 200, 500, 400}, true},
+        cover_case{"spanning_both_axes_H3_V3", {380, 240, 420, 340}, true},
+        cover_case{"over_the_top_left_corner_H1_V1", {300, 200, 400, 300}, true},
+        cover_case{"over_the_bottom_right_corner_H2_V4", {400, 300, 500, 400}, true},
+        cover_case{"right_edge_one_past_x_plus_w", {300, 200, 432, 400}, true}),
+    [](const testing::TestParamInfo<cover_case>& info) { return info.param.name; });
+
+TEST_F(on_target, a_covered_run_repaints_on_its_first_tick_only_and_uncovering_draws_at_the_old_place) {
+    const window_handle e = add_front({300, 200, 500, 400}, "", sim::solid(0x00603060));
+    const int repaints = desk.invalidate_all_calls();
+    const int dcs = gfx.screen_dc_gets();
+    tick(3);
+    EXPECT_EQ(desk.invalidate_all_calls(), repaints + 1);
+    EXPECT_EQ(gfx.screen_dc_gets(), dcs);
+    EXPECT_EQ(m->fields.covered_ticks, 3);
+    EXPECT_EQ(m->fields.frame1, 1) << "no pose routine ran";
+
+    // The excluded window moves off the sprite; it is still in front.
+    desk.set_bounds(e, {700, 400, 900, 600});
+    tick();
+    EXPECT_EQ(m->state.covered, 0);
+    EXPECT_EQ(m->fields.covered_ticks, 0);
+    EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 1));
+    EXPECT_TRUE(screen_clean_except(sprite_rect));
+
+    // Covered again, then the target itself comes back to the front.
+    desk.set_bounds(e, {300, 200, 500, 400});
+    tick();
+    EXPECT_EQ(desk.invalidate_all_calls(), repaints + 2);
+    front(a);
+    tick();
+    EXPECT_EQ(m->state.covered, 0);
+    EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 2, at_placement));
+    EXPECT_EQ(desk.invalidate_all_calls(), repaints + 2);
+}
+
+// A change of the target during a covered run resets the pose; until the next
+// draw the covered test then uses the 0 x 0 size, so only a window holding
+// the point (mleft, mtop) strictly inside covers the sprite.
+TEST_F(on_target, after_a_change_during_a_covered_run_only_the_corner_point_counts) {
+    struct {
+        const char* name;
+        rect window;
+        bool still_covered;
+    } cases[] = {
+        // Covers the seated sprite through H2 and V1, but x = L.
+        {"corner_on_the_left_edge", {369, 200, 500, 400}, false},
+        {"corner_strictly_inside", {300, 200, 500, 400}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        desk.set_bounds(a, target_a);
+        front(a);
+        tick(); // a fresh placement on target A again
+        ASSERT_EQ(m->state.mleft, sprite_x);
+        const window_handle e = add_front(c.window, "", sim::solid(0x00603060));
+        tick();
+        ASSERT_EQ(m->state.covered, 1);
+
+        // Target A moves; mleft = 100 + floor(0.5 * (400 - 62)) = 269 at the next placement.
+        desk.set_bounds(a, {100, 300, 500, 700});
+        const int repaints = desk.invalidate_all_calls();
+        tick();
+        EXPECT_EQ(desk.invalidate_all_calls(), repaints + 1) << "the change repaints";
+        EXPECT_EQ(m->state.pose, 0);
+        EXPECT_EQ(m->state.placed, 0);
+
+        tick();
+        if (c.still_covered) {
+            EXPECT_EQ(m->state.covered, 1);
+            EXPECT_EQ(m->state.pose, 0);
+            EXPECT_EQ(m->state.mleft, sprite_x);
+        } else {
+            EXPECT_EQ(m->state.covered, 0);
+            EXPECT_EQ(m->state.pose, 1);
+            EXPECT_EQ(m->state.mleft, 269);
+            EXPECT_TRUE(sprite_on_screen(269, 226, art1, 1));
+        }
+        EXPECT_EQ(desk.invalidate_all_calls(), repaints + 1);
+        desk.close_window(e);
+    }
+}
+
+} // namespace
+} // namespace nuppel::test
