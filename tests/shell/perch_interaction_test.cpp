@@ -81,9 +81,9 @@ TEST(Drag, OnlyWithTheLeftButtonHeld) {
 TEST(Drag, TheDroppedPerchStaysThereOnTheNextDraws) {
     shell_world w;
     w.start();
-    // A titled window too small for any edge keeps the character perched
-    // (with no foreground window at all, a perch across the screen's left
-    // edge would count as covered by its empty rectangle).
+    // A titled, unexcluded window too small for any edge keeps the character
+    // perched, so the covered test, which only looks at excluded windows,
+    // plays no part wherever the perch is dropped.
     w.desk.activate(w.desk.add_window({{0, 0, 30, 30}, "tiny"}));
     w.run_for(1000);
     ASSERT_EQ(w.perch.left(), shell_world::perch_default_left);
