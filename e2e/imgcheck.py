@@ -84,6 +84,20 @@ def compare_sprite(sheet, frame, bg, shot, x0, y0, limit=None):
     return differ, first
 
 
+def sampled_difference(sheet, frame, bg, shot, x0, y0, step):
+    bpx, spx = bg.load(), shot.load()
+    differ = 0
+    for dy in range(0, sheet.h, step):
+        y = y0 + dy
+        if not 0 <= y < shot.height:
+            continue
+        for dx in range(sheet.w):
+            x = x0 + dx
+            if 0 <= x < shot.width and spx[x, y] != sheet.expected(frame, bpx[x, y], dx, dy):
+                differ += 1
+    return differ
+
+
 def changed_columns(a, b, x0, y0, x1, y1):
     """The leftmost column in [x0, x1) x [y0, y1) where a and b differ, or None."""
     pa, pb = a.load(), b.load()
@@ -119,11 +133,17 @@ def cmd_sprite(args):
         if compare_sprite(sheet, f, bg, shot, x, y, limit=0)[0] == 0:
             print(f"frame={f} x={x} y={y}")
             return 0
+    # For the report, the closest place: ranked on every third row, then
+    # counted in full.
     best = None
     for x, y, f in places:
-        differ, first = compare_sprite(sheet, f, bg, shot, x, y, limit=None if best is None else best[0])
+        differ = sampled_difference(sheet, f, bg, shot, x, y, step=3)
         if best is None or differ < best[0]:
-            best = (differ, f, x, y, first)
+            best = (differ, f, x, y)
+    if best is not None:
+        _, f, x, y = best
+        differ, first = compare_sprite(sheet, f, bg, shot, x, y)
+        best = (differ, f, x, y, first)
     if best is None:
         print(f"no place to try: x {x_lo}..{x_hi} and the change at column {left} do not meet", file=sys.stderr)
         return 1

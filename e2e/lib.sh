@@ -32,6 +32,7 @@ H_OUT=
 log() { printf '[%s] %s\n' "$(date +%T.%3N)" "$*" >&2; }
 
 fail() {
+  trap - ERR
   log "FAIL: $*"
   exit 1
 }
@@ -75,6 +76,7 @@ start_desktop() {
 
 stop_desktop() {
   local rc=$?
+  trap - ERR
   set +e
   if [[ -n $H_IN ]]; then
     printf 'quit\n' >&"$H_IN" 2>/dev/null
@@ -228,4 +230,70 @@ expect_contains() {
   local what=$1 want=$2 text=$3
   [[ $text == *"$want"* ]] || fail "$what: expected to contain '$want', saw: $text"
   log "ok: $what contains '$want'"
+}
+
+# ---- what the mascot shows ----------------------------------------------
+
+# The sheets: name, frame size.
+PIC1=("$E2E_ASSETS/pic1.gif" 62x124)
+PIC2=("$E2E_ASSETS/pic2.gif" 129x52)
+PIC3=("$E2E_ASSETS/pic3.gif" 46x91)
+PIC4=("$E2E_ASSETS/pic4.gif" 108x92)
+
+# sprite_on_screen BG SHEET SIZE XLO,XHI YLO,YHI [FRAMES]: takes a screenshot
+# and looks for a frame of the sheet composited over BG there; prints
+# "frame=F x=X y=Y shot=PATH".
+sprite_on_screen() {
+  local bg=$1 sheet=$2 size=$3 xs=$4 ys=$5 frames=${6:-}
+  local shot found
+  # Runs in a subshell of wait_for, so the shots are told apart by time.
+  shot=$(screenshot "poll-$(date +%s%N)") || return 1
+  found=$(img sprite --sheet "$sheet" --size "$size" --bg "$bg" --shot "$shot" --x "$xs" --y "$ys" \
+    ${frames:+--frames "$frames"}) || { mv -f "$shot" "$ARTIFACTS/last-poll.png"; return 1; }
+  printf '%s shot=%s\n' "$found" "$shot"
+}
+
+# wait_sprite SECONDS ARGS...: polls sprite_on_screen until it finds the sprite.
+wait_sprite() {
+  local seconds=$1
+  shift
+  wait_for "the sprite ($2 in x $4, y $5)" "$seconds" sprite_on_screen "$@"
+}
+
+# The taskbar's visible buttons (the start button among them).
+taskbar_buttons() {
+  h taskbar | grep -c '^child visible=1' || true
+}
+
+# The notification area at the right end of the taskbar, and the task
+# buttons left of it.
+TRAY_RECT="824,748,200,20"
+TASKBAR_BUTTONS_RECT="0,748,824,20"
+
+# user_reg_value NAME: the value of nuppel's setting NAME as the prefix's
+# user.reg holds it on disk; only valid once the prefix's wineserver is gone.
+user_reg_value() {
+  "$PY" - "$WINEPREFIX/user.reg" "$1" <<'PYEOF'
+import sys
+path, name = sys.argv[1], sys.argv[2]
+section = None
+for line in open(path, encoding="utf-8", errors="replace"):
+    line = line.rstrip("\n")
+    if line.startswith("["):
+        section = line[1:line.index("]")]
+    elif section == "Software\\\\nuppel\\\\setting" and line.startswith(f'"{name}"='):
+        print(line.split("=", 1)[1].strip('"'))
+        sys.exit(0)
+sys.exit(1)
+PYEOF
+}
+
+# stop_wine: ends this run's Wine (nuppel, the harness, the desktop) so that
+# the registry is on disk; the X server stays.
+stop_wine() {
+  printf 'quit\n' >&"$H_IN" 2>/dev/null || true
+  exec {H_IN}>&- {H_OUT}<&-
+  H_IN=
+  "$E2E_WINESERVER" -k >/dev/null 2>&1 || true
+  timeout 10 "$E2E_WINESERVER" -w >/dev/null 2>&1 || true
 }

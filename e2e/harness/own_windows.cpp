@@ -19,6 +19,12 @@ struct own_window {
     bool pattern = false;
     bool wallpaper = false;
     HBRUSH brush = nullptr;
+    // The pattern, drawn once: a wallpaper that repaints at once keeps the
+    // time short in which a repaint of the screen has wiped the sprite and
+    // the program has not drawn it again.
+    HDC pattern_dc = nullptr;
+    HBITMAP pattern_bitmap = nullptr;
+    HGDIOBJ pattern_old = nullptr;
 };
 
 std::vector<std::unique_ptr<own_window>>& registry()
@@ -45,6 +51,11 @@ void forget(HWND hwnd)
     auto it = std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return w->hwnd == hwnd; });
     if (it == windows.end()) return;
     if ((*it)->brush) DeleteObject((*it)->brush);
+    if ((*it)->pattern_dc) {
+        SelectObject((*it)->pattern_dc, (*it)->pattern_old);
+        DeleteObject((*it)->pattern_bitmap);
+        DeleteDC((*it)->pattern_dc);
+    }
     windows.erase(it);
     if (windows.empty() && serving_one_shot()) PostQuitMessage(0);
 }
@@ -66,31 +77,40 @@ COLORREF pattern_at(int x, int y)
     return RGB(190 + (x % 37), 200 + (y % 31), 235 - ((x + 2 * y) % 29));
 }
 
-void paint_pattern(HDC dc, HWND hwnd, const RECT& client)
+// Fills the window's pattern bitmap, which covers its client area; the
+// pattern follows screen positions.
+void make_pattern(own_window& w)
 {
-    int w = client.right - client.left;
-    int h = client.bottom - client.top;
-    if (w <= 0 || h <= 0) return;
+    RECT client;
+    GetClientRect(w.hwnd, &client);
+    int width = client.right - client.left;
+    int height = client.bottom - client.top;
+    if (width <= 0 || height <= 0) return;
     POINT origin{0, 0};
-    ClientToScreen(hwnd, &origin);
+    ClientToScreen(w.hwnd, &origin);
 
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    std::vector<DWORD> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    w.pattern_bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (!w.pattern_bitmap) return;
+    auto* pixels = static_cast<DWORD*>(bits);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             COLORREF c = pattern_at(origin.x + x, origin.y + y);
-            pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
                 (static_cast<DWORD>(GetRValue(c)) << 16) | (static_cast<DWORD>(GetGValue(c)) << 8) | GetBValue(c);
         }
     }
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0, static_cast<UINT>(h),
-                      pixels.data(), &info, DIB_RGB_COLORS);
+    w.pattern_dc = CreateCompatibleDC(nullptr);
+    w.pattern_old = SelectObject(w.pattern_dc, w.pattern_bitmap);
 }
 
 void paint(own_window& w)
@@ -99,8 +119,9 @@ void paint(own_window& w)
     HDC dc = BeginPaint(w.hwnd, &ps);
     RECT client;
     GetClientRect(w.hwnd, &client);
-    if (w.pattern) {
-        paint_pattern(dc, w.hwnd, client);
+    if (w.pattern && w.pattern_dc) {
+        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+               ps.rcPaint.bottom - ps.rcPaint.top, w.pattern_dc, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
     } else {
         FillRect(dc, &client, w.brush);
     }
@@ -280,6 +301,7 @@ void open_window(const command& cmd, reply& out)
         return;
     }
     raw->hwnd = hwnd;
+    if (raw->pattern) make_pattern(*raw);
 
     if (raw->wallpaper) {
         SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
