@@ -1,0 +1,189 @@
+// The four window-edge poses: frame sequences as the screen shows them, the
+// erase rules, placements at the ends of their range, one random number per
+// placement, and counters that live across targets.
+#include <ostream>
+#include <vector>
+
+#include "tests/engine/engine_fixture.h"
+
+namespace nuppel::test {
+namespace {
+
+struct edge_case {
+    const char* name;
+    rect target;
+    int pose;
+    const sheet_art* art;
+    std::int32_t mleft, mtop; // with r = 0.5, worked out by hand
+    std::vector<int> frames;  // sheet frames of the first six calls
+    bool erases_every_call;
+};
+
+void PrintTo(const edge_case& c, std::ostream* os) { *os << c.name; }
+
+const edge_case edge_cases[] = {
+    // 200 + floor(0.5 * (400 - 62)) = 369, 300 - 74 = 226
+    {"seated", {200, 300, 600, 700}, 1, &art1, 369, 226, {0, 1, 2, 3, 0, 1}, true},
+    // 200 + floor(0.5 * (400 - 129)) = 335, 60 - 51 = 9
+    {"lying", {200, 60, 600, 700}, 2, &art2, 335, 9, {0, 1, 2, 3, 0, 1}, true},
+    // 300 - 39 = 261, 20 + floor(0.5 * (380 - 91)) = 164
+    {"left_edge", {300, 20, 700, 400}, 3, &art3, 261, 164, {0, 0, 1, 1, 0, 0}, false},
+    // 500 - 8 = 492; the left 10 leaves no room for pose 3
+    {"right_edge", {10, 20, 500, 400}, 4, &art3, 492, 164, {2, 2, 3, 3, 2, 2}, false},
+};
+
+class edge_pose : public engine_fixture, public testing::WithParamInterface<edge_case> {
+protected:
+    rect sprite() const {
+        const edge_case& c = GetParam();
+        return {c.mleft, c.mtop, c.mleft + c.art->w, c.mtop + c.art->h};
+    }
+};
+
+TEST_P(edge_pose, shows_its_frames_in_turn_at_one_place) {
+    const edge_case& c = GetParam();
+    add_window({0, 0, 1024, 728}, "Backdrop", sim::noise(21));
+    add_front(c.target, "Editor", sim::checker(0x00203040, 0x00F0E0D0, 5));
+    for (std::size_t call = 0; call < c.frames.size(); ++call) {
+        SCOPED_TRACE("call " + std::to_string(call + 1));
+        tick();
+        ASSERT_EQ(m->state.pose, c.pose);
+        EXPECT_EQ(m->state.mleft, c.mleft);
+        EXPECT_EQ(m->state.mtop, c.mtop);
+        EXPECT_TRUE(sprite_on_screen(c.mleft, c.mtop, *c.art, c.frames[call]));
+        EXPECT_TRUE(screen_clean_except(sprite()));
+    }
+}
+
+// The window under the sprite repaints with new content between two calls.
+// A call that erases writes back what was saved at the placement, so the old
+// content shows around the figure; one that does not takes the screen as it is.
+TEST_P(edge_pose, erases_with_the_background_saved_at_its_placement) {
+    const edge_case& c = GetParam();
+    const window_handle backdrop = add_window({0, 0, 1024, 728}, "Backdrop", sim::noise(21));
+    const window_handle target = add_front(c.target, "Editor", sim::noise(22));
+    tick();
+    const screen_painter saved = windows_now();
+    desk.set_painter(backdrop, sim::noise(31));
+    desk.set_painter(target, sim::noise(32));
+
+    tick(); // second call: step 1 of poses 3 and 4, no erase there
+    const screen_painter now = windows_now();
+    EXPECT_TRUE(sprite_on_screen(c.mleft, c.mtop, *c.art, c.frames[1],
+                                 c.erases_every_call ? saved : now));
+    tick(); // third call: every pose erases
+    EXPECT_TRUE(sprite_on_screen(c.mleft, c.mtop, *c.art, c.frames[2], saved));
+}
+
+INSTANTIATE_TEST_SUITE_P(poses, edge_pose, testing::ValuesIn(edge_cases),
+                         [](const testing::TestParamInfo<edge_case>& info) { return info.param.name; });
+
+struct range_case {
+    const char* name;
+    rect target;
+    double r;
+    int pose;
+    std::int32_t mleft, mtop;
+};
+
+void PrintTo(const range_case& c, std::ostream* os) { *os << c.name; }
+
+class placement_range : public engine_fixture, public testing::WithParamInterface<range_case> {};
+
+TEST_P(placement_range, stays_within_the_window_whatever_r) {
+    const range_case& c = GetParam();
+    add_front(c.target);
+    random.queue({c.r});
+    tick();
+    ASSERT_EQ(m->state.pose, c.pose);
+    EXPECT_EQ(m->state.mleft, c.mleft);
+    EXPECT_EQ(m->state.mtop, c.mtop);
+}
+
+constexpr double almost_1 = 0.99999999;
+
+INSTANTIATE_TEST_SUITE_P(
+    ends, placement_range,
+    testing::Values(
+        range_case{"seated_exact_width", {200, 300, 262, 700}, almost_1, 1, 200, 226},
+        range_case{"lying_exact_width", {200, 60, 329, 700}, almost_1, 2, 200, 9},
+        range_case{"left_edge_exact_height", {300, 20, 700, 111}, almost_1, 3, 261, 20},
+        range_case{"right_edge_exact_height", {10, 20, 500, 111}, almost_1, 4, 492, 20},
+        // The far end: right - 63 and bottom - 92.
+        range_case{"seated_far_end", {200, 300, 300, 700}, almost_1, 1, 237, 226},
+        range_case{"lying_far_end", {200, 60, 400, 700}, almost_1, 2, 270, 9},
+        range_case{"left_edge_far_end", {300, 20, 700, 220}, almost_1, 3, 261, 128},
+        range_case{"seated_near_end", {200, 300, 300, 700}, 0.0, 1, 200, 226}),
+    [](const testing::TestParamInfo<range_case>& info) { return info.param.name; });
+
+TEST_F(engine_fixture, each_placement_draws_one_random_number_and_later_calls_none) {
+    const window_handle a = add_front({200, 300, 600, 700});
+    tick();
+    EXPECT_EQ(random.draws(), 1);
+    tick(3);
+    EXPECT_EQ(random.draws(), 1);
+    desk.set_bounds(a, {300, 20, 700, 400}); // now the left-edge pose
+    tick(4);
+    EXPECT_EQ(random.draws(), 2);
+    desk.set_bounds(a, {-8, -8, 1032, 736}); // maximized: perched, no draw
+    tick(2);
+    EXPECT_EQ(random.draws(), 2);
+}
+
+// A placement while the step counter is at 1 or 3 does not erase: the frame
+// goes over the background just saved, and shows right.
+TEST_F(engine_fixture, a_placement_in_the_middle_of_a_two_call_frame_draws_right) {
+    add_window({0, 0, 1024, 728}, "Backdrop", sim::noise(41));
+    const window_handle a = add_front({300, 20, 700, 400}, "Editor", sim::noise(42));
+    tick();
+    ASSERT_EQ(m->fields.step3, 1);
+    desk.set_bounds(a, {400, 30, 800, 400}); // 361, 30 + floor(0.5 * 279) = 169
+    tick();
+    EXPECT_TRUE(sprite_on_screen(361, 169, art3, 0));
+    EXPECT_TRUE(screen_clean_except(rect{361, 169, 407, 260}));
+
+    tick();
+    ASSERT_EQ(m->fields.step3, 3);
+    desk.set_bounds(a, {300, 20, 700, 400});
+    tick();
+    EXPECT_TRUE(sprite_on_screen(261, 164, art3, 1));
+    EXPECT_TRUE(screen_clean_except(rect{261, 164, 307, 255}));
+}
+
+// The counters belong to the poses, not to the targets.
+TEST_F(engine_fixture, each_pose_goes_on_with_its_own_frames_on_the_next_target) {
+    const window_handle w = add_front({200, 300, 600, 700});
+    struct step {
+        rect target;
+        int pose;
+        const sheet_art* art;
+        std::int32_t mleft, mtop;
+        int frame;
+    } steps[] = {
+        {{200, 300, 600, 700}, 1, &art1, 369, 226, 0},
+        {{200, 300, 600, 700}, 1, &art1, 369, 226, 1},
+        {{200, 60, 600, 700}, 2, &art2, 335, 9, 0},
+        {{300, 20, 700, 400}, 3, &art3, 261, 164, 0},
+        {{10, 20, 500, 400}, 4, &art3, 492, 164, 2},
+        {{10, 20, 500, 400}, 4, &art3, 492, 164, 2},
+        {{10, 20, 500, 400}, 4, &art3, 492, 164, 3},
+        {{250, 300, 650, 700}, 1, &art1, 419, 226, 2},
+        {{200, 60, 600, 700}, 2, &art2, 335, 9, 1},
+        // Pose 3 was left after one call: its second call, still frame 0.
+        {{300, 20, 700, 400}, 3, &art3, 261, 164, 0},
+        {{300, 20, 700, 400}, 3, &art3, 261, 164, 1},
+        {{10, 20, 500, 400}, 4, &art3, 492, 164, 3},
+    };
+    int n = 0;
+    for (const step& s : steps) {
+        SCOPED_TRACE("step " + std::to_string(++n));
+        desk.set_bounds(w, s.target);
+        tick();
+        ASSERT_EQ(m->state.pose, s.pose);
+        EXPECT_EQ(m->state.mleft, s.mleft);
+        EXPECT_TRUE(sprite_on_screen(s.mleft, s.mtop, *s.art, s.frame));
+    }
+}
+
+} // namespace
+} // namespace nuppel::test
