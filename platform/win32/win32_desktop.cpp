@@ -32,12 +32,17 @@ void win32_desktop::window_rect(window_handle wnd, rect& out) {
 void win32_desktop::invalidate_all(const rect& area) {
     // For a null window InvalidateRect(NULL, rc, TRUE) makes Windows do this
     // call: every window and the desktop background invalidate, erase and
-    // redraw their part of the rectangle. Wine leaves the desktop background
-    // out of InvalidateRect(NULL), so a sprite drawn over the bare desktop
-    // would stay; this form repaints it there too.
+    // redraw their part of the rectangle before it returns.
     const RECT r = to_RECT(area);
     RedrawWindow(nullptr, &r, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASENOW);
+    // Wine sends the desktop's erase of an RDW_ERASENOW from the calling
+    // process, with a DC of that process; called from a process that has
+    // drawn on the screen DC, the bare desktop then counts as erased without
+    // being painted, and a sprite drawn over it stays. Invalidated once more
+    // without the erase-now, the desktop erases itself in its own process.
+    // On Windows this only repaints the bare desktop a second time.
+    RedrawWindow(GetDesktopWindow(), &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
 }
 
 void win32_desktop::taskbar_pos(appbar_data& data) {
