@@ -113,9 +113,26 @@ def describe(first):
     return f"first at ({x},{y}): expected #{want[0]:02x}{want[1]:02x}{want[2]:02x}, saw #{got[0]:02x}{got[1]:02x}{got[2]:02x}"
 
 
+def background(args):
+    """The background shot, or one made for a window that has moved since:
+    the shot moved by --bg-shift, and the wallpaper above --wallpaper-above."""
+    bg = load_rgb(args.bg)
+    if args.bg_shift is None and args.wallpaper_above is None:
+        return bg
+    dx, dy = args.bg_shift or (0, 0)
+    made = Image.new("RGB", bg.size)
+    made.paste(bg, (dx, dy))
+    if args.wallpaper_above is not None:
+        px = made.load()
+        for y in range(min(args.wallpaper_above, made.height)):
+            for x in range(made.width):
+                px[x, y] = wallpaper_at(x, y)
+    return made
+
+
 def cmd_sprite(args):
     sheet = Sheet(args.sheet, *args.size)
-    bg = load_rgb(args.bg)
+    bg = background(args)
     shot = load_rgb(args.shot)
     x_lo, x_hi = args.x
     y_lo, y_hi = args.y
@@ -222,6 +239,8 @@ def main():
     p.add_argument("--size", type=lambda t: [int(v) for v in t.split("x")], required=True, help="WxH of a frame")
     p.add_argument("--frames", type=lambda t: [int(v) for v in t.split(",")], help="frame numbers to try")
     p.add_argument("--bg", required=True, help="the screen before the sprite was drawn")
+    p.add_argument("--bg-shift", type=lambda t: parse_ints(t, 2), help="dx,dy the window moved since --bg")
+    p.add_argument("--wallpaper-above", type=int, help="rows above this show the wallpaper")
     p.add_argument("--shot", required=True)
     p.add_argument("--x", type=lambda t: parse_ints(t, 2), required=True, help="lowest,highest left edge")
     p.add_argument("--y", type=lambda t: parse_ints(t, 2), required=True, help="lowest,highest top edge")

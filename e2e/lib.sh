@@ -240,16 +240,18 @@ PIC2=("$E2E_ASSETS/pic2.gif" 129x52)
 PIC3=("$E2E_ASSETS/pic3.gif" 46x91)
 PIC4=("$E2E_ASSETS/pic4.gif" 108x92)
 
-# sprite_on_screen BG SHEET SIZE XLO,XHI YLO,YHI [FRAMES]: takes a screenshot
-# and looks for a frame of the sheet composited over BG there; prints
-# "frame=F x=X y=Y shot=PATH".
+# sprite_on_screen BG SHEET SIZE XLO,XHI YLO,YHI [FRAMES [IMGCHECK OPTIONS]]:
+# takes a screenshot and looks for a frame of the sheet composited over BG
+# there; prints "frame=F x=X y=Y shot=PATH".
 sprite_on_screen() {
   local bg=$1 sheet=$2 size=$3 xs=$4 ys=$5 frames=${6:-}
+  shift 5
+  if (($# > 0)); then shift; fi
   local shot found
   # Runs in a subshell of wait_for, so the shots are told apart by time.
   shot=$(screenshot "poll-$(date +%s%N)") || return 1
   found=$(img sprite --sheet "$sheet" --size "$size" --bg "$bg" --shot "$shot" --x "$xs" --y "$ys" \
-    ${frames:+--frames "$frames"}) || { mv -f "$shot" "$ARTIFACTS/last-poll.png"; return 1; }
+    ${frames:+--frames "$frames"} "$@") || { mv -f "$shot" "$ARTIFACTS/last-poll.png"; return 1; }
   printf '%s shot=%s\n' "$found" "$shot"
 }
 
