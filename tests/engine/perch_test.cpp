@@ -1,0 +1,238 @@
+// The taskbar perch: where the perch window goes at a first placement, what
+// it shows, its two-frame animation, and save5setting.
+#include <ostream>
+#include <vector>
+
+#include "tests/engine/engine_fixture.h"
+
+namespace nuppel::test {
+namespace {
+
+using entry = sim::sim_settings::entry;
+
+constexpr rect maximized{-8, -8, 1032, 736};
+
+entry setting(const char* key, std::string text) { return {"nuppel", "setting", key, std::move(text)}; }
+
+struct worked_case {
+    const char* name;
+    std::optional<rect> taskbar; // none: the taskbar query fails
+    std::int32_t left, top;
+};
+
+void PrintTo(const worked_case& c, std::ostream* os) { *os << c.name; }
+
+class perch_default : public engine_fixture, public testing::WithParamInterface<worked_case> {};
+
+TEST_P(perch_default, keeps_clear_of_the_taskbar_at_a_first_placement) {
+    const worked_case& c = GetParam();
+    desk.set_screen_size(800, 600);
+    if (c.taskbar)
+        desk.set_taskbar(*c.taskbar);
+    else
+        desk.remove_taskbar();
+    desk.set_foreground(0);
+    tick();
+
+    EXPECT_EQ(m->state.pose, 5);
+    EXPECT_EQ(perch.bounds(), (rect{c.left, c.top, c.left + 108, c.top + 92}));
+    EXPECT_TRUE(perch.visible());
+    EXPECT_EQ(m->state.mleft, c.left);
+    EXPECT_EQ(m->state.mtop, c.top);
+    EXPECT_TRUE(perch.timer_enabled());
+    EXPECT_TRUE(store.writes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    screen_800x600, perch_default,
+    testing::Values(
+        // tw = 804 is not less than 800, th = 30: (800 - 108, 600 - 92 - 30)
+        worked_case{"taskbar_at_the_bottom", rect{-2, 572, 802, 602}, 692, 478},
+        // tw = 68, th = 604 is not less than 600: (800 - 108 - 68, 600 - 92)
+        worked_case{"taskbar_at_the_right", rect{734, -2, 802, 602}, 624, 508},
+        // rc stays all zero: the bottom-right corner
+        worked_case{"no_taskbar", std::nullopt, 692, 508}),
+    [](const testing::TestParamInfo<worked_case>& info) { return info.param.name; });
+
+TEST_F(engine_fixture, a_failed_taskbar_query_keeps_the_rectangle_of_the_last_one) {
+    desk.set_screen_size(800, 600);
+    desk.set_taskbar({734, -2, 802, 602});
+    const window_handle w = add_front({-8, -8, 808, 576});
+    tick();
+    ASSERT_EQ(perch.left(), 624);
+    desk.remove_taskbar();
+    desk.set_bounds(w, {-4, -4, 804, 572}); // a change: a first placement again
+    tick();
+    EXPECT_EQ(perch.left(), 624);
+    EXPECT_EQ(perch.top(), 508);
+    EXPECT_EQ(desk.taskbar_queries(), 2);
+}
+
+struct stored_case {
+    const char* name;
+    std::optional<std::string> mleft5, mtop5;
+    std::int32_t left, top;
+};
+
+void PrintTo(const stored_case& c, std::ostream* os) { *os << c.name; }
+
+class stored_position : public engine_fixture, public testing::WithParamInterface<stored_case> {};
+
+// A taskbar that leaves room on both axes gives defaults that differ from
+// both ends of the range: left 1024 - 108 - 200 = 716, top 768 - 92 - 40 = 636;
+// the stored values are used from 0 to sw - 108 = 916 and sh - 92 = 676.
+TEST_P(stored_position, is_used_in_range_and_replaced_by_the_default_axis_by_axis) {
+    const stored_case& c = GetParam();
+    desk.set_taskbar({100, 700, 300, 740});
+    if (c.mleft5)
+        store.put("nuppel", "setting", "mleft5", *c.mleft5);
+    if (c.mtop5)
+        store.put("nuppel", "setting", "mtop5", *c.mtop5);
+    add_front(maximized);
+    tick();
+
+    EXPECT_EQ(perch.left(), c.left);
+    EXPECT_EQ(perch.top(), c.top);
+    EXPECT_TRUE(store.writes().empty()) << "nothing is written back";
+    const std::vector<std::string> reads = {"option2", "option3", "mleft5", "mtop5"};
+    EXPECT_EQ(store.reads(), reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    settings, stored_position,
+    testing::Values(stored_case{"nothing_stored", {}, {}, 716, 636},
+                    stored_case{"far_ends", "916", "676", 916, 676},
+                    stored_case{"zero", "0", "0", 0, 0},
+                    stored_case{"one_past_the_far_ends", "917", "677", 716, 636},
+                    stored_case{"minus_one", "-1", "-1", 716, 636},
+                    stored_case{"one_axis_out_of_range", "917", "0", 716, 0},
+                    stored_case{"dragged_off_the_left", "-300", "12", 716, 12},
+                    stored_case{"letters", "abc", "5", 716, 5},
+                    stored_case{"blank_and_plus", " 5", "+5", 716, 636},
+                    stored_case{"empty_and_too_long", "", "99999999999", 716, 636},
+                    stored_case{"only_left_stored", "3", {}, 3, 636}),
+    [](const testing::TestParamInfo<stored_case>& info) { return info.param.name; });
+
+class perched : public engine_fixture {
+protected:
+    void SetUp() override {
+        engine_fixture::SetUp();
+        target = add_front(maximized, "Editor", sim::solid(0x00506070));
+        // Under the default place (916, 636) lies a noisy window, above the
+        // maximized one though not in front.
+        add_window({800, 500, 1024, 728}, "Below", sim::noise(9));
+    }
+    // The windows at the perch's place, the perch left out, worked out from
+    // the two windows' own painters.
+    std::uint32_t under_perch(std::int64_t x, std::int64_t y) const {
+        if (x >= 800 && y >= 500 && x < 1024 && y < 728)
+            return sim::noise(9)(x - 800, y - 500);
+        return 0x00506070;
+    }
+    // The perch picture and the screen show frame k over what lies below.
+    testing::AssertionResult shows_frame(int k) {
+        const screen_painter below = [this](std::int64_t x, std::int64_t y) { return under_perch(x, y); };
+        auto in_picture =
+            surface_shows(perch.picture_pixels().pixels(), perch.left(), perch.top(), art4, k, below);
+        if (!in_picture)
+            return in_picture << " in the perch picture";
+        return sprite_on_screen(perch.left(), perch.top(), art4, k, below);
+    }
+    window_handle target = 0;
+};
+
+TEST_F(perched, shows_the_screen_behind_it_around_the_figure) {
+    tick();
+    ASSERT_EQ(perch.bounds(), (rect{916, 636, 1024, 728}));
+    EXPECT_EQ(perch.picture().width(), 108);
+    EXPECT_EQ(perch.picture().height(), 92);
+    EXPECT_TRUE(shows_frame(0));
+    EXPECT_TRUE(screen_clean_except()) << "nothing drawn outside the perch window";
+}
+
+TEST_F(perched, each_frame_shows_for_ten_draws) {
+    for (int draw = 1; draw <= 41; ++draw) {
+        tick();
+        // Draws 1 to 10 show frame 0, 11 to 20 frame 1, and so on.
+        EXPECT_TRUE(shows_frame((draw - 1) / 10 % 2)) << "draw " << draw;
+    }
+}
+
+TEST_F(perched, a_reset_of_the_count_while_frame_1_shows_keeps_frame_1_for_twenty_draws) {
+    tick(12);
+    ASSERT_EQ(m->state.perch_frame, 1);
+    desk.set_bounds(target, {-4, -4, 1028, 732}); // a change resets perch_tick
+    for (int draw = 1; draw <= 21; ++draw) {
+        tick();
+        EXPECT_TRUE(shows_frame(draw <= 20 ? 1 : 0)) << "draw " << draw << " after the reset";
+    }
+}
+
+TEST_F(perched, is_raised_with_show_at_its_first_placement_and_without_at_every_draw) {
+    const int dcs = gfx.screen_dc_gets();
+    tick();
+    EXPECT_EQ(perch.bring_to_top_flags(), (std::vector<std::uint32_t>{0x53, 0x13}));
+    EXPECT_EQ(gfx.screen_dc_gets(), dcs + 2) << "the placement's grab and the draw";
+    EXPECT_EQ(gfx.outstanding_screen_dcs(), 0);
+    tick();
+    EXPECT_EQ(perch.bring_to_top_flags(), (std::vector<std::uint32_t>{0x53, 0x13, 0x13}));
+    EXPECT_EQ(gfx.screen_dc_gets(), dcs + 3);
+    EXPECT_EQ(gfx.outstanding_screen_dcs(), 0);
+    EXPECT_EQ(desk.foreground_window(), target) << "the activation stays with the user's window";
+}
+
+TEST_F(perched, a_dragged_window_stays_where_it_was_dropped) {
+    tick();
+    // The user drags it; the autosave copies its position into the state.
+    perch.move(300, 200);
+    m->state.mleft = 300;
+    m->state.mtop = 200;
+    tick();
+    EXPECT_EQ(perch.bounds(), (rect{300, 200, 408, 292}));
+    EXPECT_TRUE(shows_frame(0));
+    EXPECT_TRUE(screen_clean_except()) << "the old place shows no trace";
+    EXPECT_TRUE(store.writes().empty()) << "the draw itself saves nothing";
+}
+
+TEST_F(perched, going_to_a_window_edge_saves_the_position_once_and_parks_the_window) {
+    tick();
+    store.clear_log();
+    desk.set_bounds(target, {200, 300, 600, 700});
+    tick();
+    EXPECT_EQ(m->state.pose, 1);
+    EXPECT_EQ(store.writes(), (std::vector<entry>{setting("mleft5", "916"), setting("mtop5", "636")}));
+    EXPECT_FALSE(perch.visible());
+    EXPECT_EQ(perch.left(), 1024);
+    EXPECT_EQ(perch.top(), 768);
+    EXPECT_FALSE(perch.timer_enabled());
+    EXPECT_TRUE(screen_clean_except(rect{369, 226, 431, 350})) << "the perch window is gone";
+
+    tick(); // save5setting runs again, on the parked window
+    EXPECT_EQ(store.writes().size(), 2u);
+    m->save5setting();
+    m->save5setting();
+    EXPECT_EQ(store.writes().size(), 2u);
+}
+
+TEST_F(engine_fixture, save5setting_saves_only_the_axes_that_are_not_parked) {
+    struct {
+        std::int32_t left, top;
+        std::vector<entry> writes;
+    } cases[] = {
+        {1024, 300, {setting("mtop5", "300")}},
+        {-20, 768, {setting("mleft5", "-20")}},
+        {1024, 768, {}},
+        {5, 6, {setting("mleft5", "5"), setting("mtop5", "6")}},
+    };
+    for (const auto& c : cases) {
+        perch.move(c.left, c.top);
+        store.clear_log();
+        m->save5setting();
+        EXPECT_EQ(store.writes(), c.writes) << c.left << ", " << c.top;
+        EXPECT_EQ(perch.left(), 1024);
+        EXPECT_EQ(perch.top(), 768);
+    }
+}
+
+} // namespace
+} // namespace nuppel::test
