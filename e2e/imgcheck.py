@@ -58,6 +58,9 @@ def on_screen(image, x, y):
     return 0 <= x < image.width and 0 <= y < image.height
 
 
+ROW_LIMIT = None  # --only-above: rows from here down are not compared
+
+
 def compare_sprite(sheet, frame, bg, shot, x0, y0, limit=None):
     """Counts the on-screen pixels of the sprite's block at (x0, y0) where the
     shot differs from the frame composited over bg; stops early past limit.
@@ -67,7 +70,7 @@ def compare_sprite(sheet, frame, bg, shot, x0, y0, limit=None):
     bpx, spx = bg.load(), shot.load()
     for dy in range(sheet.h):
         y = y0 + dy
-        if not 0 <= y < shot.height:
+        if not 0 <= y < shot.height or (ROW_LIMIT is not None and y >= ROW_LIMIT):
             continue
         for dx in range(sheet.w):
             x = x0 + dx
@@ -89,7 +92,7 @@ def sampled_difference(sheet, frame, bg, shot, x0, y0, step):
     differ = 0
     for dy in range(0, sheet.h, step):
         y = y0 + dy
-        if not 0 <= y < shot.height:
+        if not 0 <= y < shot.height or (ROW_LIMIT is not None and y >= ROW_LIMIT):
             continue
         for dx in range(sheet.w):
             x = x0 + dx
@@ -131,6 +134,8 @@ def background(args):
 
 
 def cmd_sprite(args):
+    global ROW_LIMIT
+    ROW_LIMIT = args.only_above
     sheet = Sheet(args.sheet, *args.size)
     bg = background(args)
     shot = load_rgb(args.shot)
@@ -241,6 +246,7 @@ def main():
     p.add_argument("--bg", required=True, help="the screen before the sprite was drawn")
     p.add_argument("--bg-shift", type=lambda t: parse_ints(t, 2), help="dx,dy the window moved since --bg")
     p.add_argument("--wallpaper-above", type=int, help="rows above this show the wallpaper")
+    p.add_argument("--only-above", type=int, help="compare only the rows above this one")
     p.add_argument("--shot", required=True)
     p.add_argument("--x", type=lambda t: parse_ints(t, 2), required=True, help="lowest,highest left edge")
     p.add_argument("--y", type=lambda t: parse_ints(t, 2), required=True, help="lowest,highest top edge")

@@ -299,3 +299,35 @@ stop_wine() {
   "$E2E_WINESERVER" -k >/dev/null 2>&1 || true
   timeout 10 "$E2E_WINESERVER" -w >/dev/null 2>&1 || true
 }
+
+# ---- the perch window ----------------------------------------------------
+
+perch_window() { h find-window --title Form1 --process nuppel.exe; }
+
+# The perch's default place, from the taskbar rectangle the shell reports
+# (under Wine a one-pixel strip at the bottom).
+default_perch_position() {
+  local screen bar
+  screen=$(h screen)
+  bar=$(field "$screen" appbar)
+  local l t r b sw sh tw th x y
+  IFS=, read -r l t r b <<<"$bar"
+  IFS=, read -r sw sh <<<"$(field "$screen" screen)"
+  tw=$((r - l)) th=$((b - t))
+  x=$((tw < sw ? sw - 108 - tw : sw - 108))
+  y=$((th < sh ? sh - 92 - th : sh - 92))
+  echo "$x,$y"
+}
+
+# wait_perch_at X,Y SECONDS: the perch window shown with its top-left there.
+perch_at() {
+  local want=$1 w
+  w=$(perch_window) || return 1
+  [[ $(field "$w" visible) == 1 ]] || return 1
+  local rect
+  rect=$(field "$w" rect)
+  [[ ${rect%,*,*} == "$want" ]] || { echo "perch at $rect"; return 1; }
+  echo "$w"
+}
+
+xdo() { xdotool "$@"; }

@@ -307,10 +307,14 @@ void cmd_texts(const command& cmd, reply& out)
     for (HWND child : children) {
         RECT rect{};
         GetWindowRect(child, &rect);
-        char head[160];
-        std::snprintf(head, sizeof head, "child id=%d visible=%d rect=%s class=%s text=",
-                      GetDlgCtrlID(child), IsWindowVisible(child) ? 1 : 0, format_rect(rect).c_str(),
-                      narrow(class_of(child)).c_str());
+        // Check boxes answer BM_GETCHECK across processes: no pointers.
+        DWORD_PTR checked = 0;
+        bool button = lower(class_of(child)) == L"button";
+        if (button) SendMessageTimeoutW(child, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &checked);
+        char head[200];
+        std::snprintf(head, sizeof head, "child id=%d visible=%d checked=%d rect=%s class=%s text=",
+                      GetDlgCtrlID(child), IsWindowVisible(child) ? 1 : 0, button ? static_cast<int>(checked) : -1,
+                      format_rect(rect).c_str(), narrow(class_of(child)).c_str());
         out.say(head + one_line(window_text(child)));
     }
 }

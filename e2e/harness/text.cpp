@@ -47,10 +47,15 @@ command parse_command(const std::vector<std::string>& fields)
         if (f.size() > 2 && f.compare(0, 2, "--") == 0) {
             std::string key = f.substr(2);
             // Values may be empty (an untitled window) or start with a minus
-            // sign (a coordinate), so only "--word" counts as the next key.
+            // sign (a coordinate), so only "--word" counts as the next key;
+            // flags never take a value, so words after them stay words.
+            static const char* const flags[] = {"visible", "gone",      "wallpaper",  "pattern",
+                                                "dialog",  "untitled",  "maximized",  "noactivate"};
+            bool flag = false;
+            for (const char* name : flags) flag = flag || key == name;
             bool next_is_key = i + 1 >= fields.size() ||
                                (fields[i + 1].size() > 2 && fields[i + 1].compare(0, 2, "--") == 0);
-            cmd.options[key] = next_is_key ? "1" : fields[++i];
+            cmd.options[key] = flag || next_is_key ? "1" : fields[++i];
         } else {
             cmd.words.push_back(f);
         }
