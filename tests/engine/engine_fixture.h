@@ -88,12 +88,15 @@ protected:
     static constexpr std::int32_t screen_w = 1024, screen_h = 768;
     static constexpr rect taskbar_rect{0, 728, 1024, 768};
 
-    engine_fixture() {
+    // With `synthetic_sheets` off, the mascot draws with the real art.
+    explicit engine_fixture(bool synthetic_sheets = true) {
         desk.set_taskbar(taskbar_rect);
-        gfx.set_picture(picture_id::pic1, art1.sheet());
-        gfx.set_picture(picture_id::pic2, art2.sheet());
-        gfx.set_picture(picture_id::pic3, art3.sheet());
-        gfx.set_picture(picture_id::pic4, art4.sheet());
+        if (synthetic_sheets) {
+            gfx.set_picture(picture_id::pic1, art1.sheet());
+            gfx.set_picture(picture_id::pic2, art2.sheet());
+            gfx.set_picture(picture_id::pic3, art3.sheet());
+            gfx.set_picture(picture_id::pic4, art4.sheet());
+        }
         random.set_fallback(0.5);
         surfaces_before_mascot = gfx.live_surfaces();
     }

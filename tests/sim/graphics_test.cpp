@@ -94,6 +94,27 @@ TEST(picture_files, a_missing_file_gives_an_empty_picture_and_is_counted) {
     EXPECT_EQ(gfx.picture_failures(), 1);
 }
 
+// The real pictures, through the decoder the Windows side uses too.
+TEST(picture_files, the_programs_pictures_load_at_their_sizes) {
+    struct {
+        picture_id id;
+        std::int32_t width, height;
+    } pictures[] = {
+        {picture_id::pic1, 248, 248},      {picture_id::pic2, 516, 104},
+        {picture_id::pic3, 184, 182},      {picture_id::pic4, 216, 184},
+        {picture_id::portrait0, 143, 197}, {picture_id::portrait1, 143, 197},
+        {picture_id::portrait2, 143, 197}, {picture_id::portrait3, 143, 197},
+    };
+    sim_desktop desk{8, 8};
+    sim_graphics gfx{desk.screen()};
+    for (const auto& p : pictures) {
+        auto s = gfx.load_picture(p.id);
+        EXPECT_EQ(s->width(), p.width) << sim_graphics::file_name(p.id);
+        EXPECT_EQ(s->height(), p.height) << sim_graphics::file_name(p.id);
+    }
+    EXPECT_EQ(gfx.picture_failures(), 0);
+}
+
 // A 3 x 2 GIF89a made by hand: a four-colour table (black, white, 0x123456,
 // 0xFE0180) and the indices 2 1 0 / 3 3 2, LZW-coded with code size 2.
 constexpr unsigned char tiny_gif[] = {
