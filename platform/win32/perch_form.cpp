@@ -54,8 +54,18 @@ void perch_form::move(std::int32_t left, std::int32_t top) {
 // After a size change the window paints at once, from mainpic, so that what
 // the screen shows there is the picture and not whatever lay under it.
 void perch_form::resize(std::int32_t width, std::int32_t height) {
+    RECT before{};
+    const bool covered = IsWindowVisible(hwnd()) && GetWindowRect(hwnd(), &before) &&
+                         !IsRectEmpty(&before);
     SetWindowPos(hwnd(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     UpdateWindow(hwnd());
+    // Shrunk to nothing so that the place it covered can be grabbed as
+    // background: the windows there repaint it now, before this returns.
+    // Without a compositor (Wine, Windows without DWM) they would paint it
+    // some time later in their own processes, and the grab would read the
+    // perch window's own old picture back.
+    if (covered && (width <= 0 || height <= 0))
+        RedrawWindow(nullptr, &before, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void perch_form::set_bounds(std::int32_t left, std::int32_t top, std::int32_t width,
