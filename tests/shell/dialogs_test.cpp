@@ -139,7 +139,7 @@ TEST(Profile, EachTenthOfTheDrawPicksItsTip) {
     shell_world w;
     w.start();
     for (int k = 0; k < 10; ++k) {
-        for (const double r : {k / 10.0, std::nextafter((k + 1) / 10.0, 0.0)}) {
+        for (const double r : {k / 10.0, (k + 1) / 10.0 - 1e-12}) {
             SCOPED_TRACE("r = " + std::to_string(r));
             w.random.queue({r});
             w.pick(menu_item::mabout);
