@@ -47,8 +47,8 @@ std::int32_t perch_form::top() {
     return static_cast<std::int32_t>(r.top);
 }
 
-void perch_form::move(std::int32_t left, std::int32_t top) {
-    SetWindowPos(hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+void perch_form::move(std::int32_t x, std::int32_t y) {
+    SetWindowPos(hwnd(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // After a size change the window paints at once, from mainpic, so that what
@@ -68,9 +68,9 @@ void perch_form::resize(std::int32_t width, std::int32_t height) {
         RedrawWindow(nullptr, &before, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-void perch_form::set_bounds(std::int32_t left, std::int32_t top, std::int32_t width,
+void perch_form::set_bounds(std::int32_t x, std::int32_t y, std::int32_t width,
                             std::int32_t height) {
-    SetWindowPos(hwnd(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd(), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     UpdateWindow(hwnd());
 }
 

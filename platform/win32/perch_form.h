@@ -19,9 +19,9 @@ public:
     void refresh_picture() override;
     std::int32_t left() override;
     std::int32_t top() override;
-    void move(std::int32_t left, std::int32_t top) override;
+    void move(std::int32_t x, std::int32_t y) override;
     void resize(std::int32_t width, std::int32_t height) override;
-    void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width,
+    void set_bounds(std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override;
     void hide() override;
     void bring_to_top(bool show) override;
