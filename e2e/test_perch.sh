@@ -62,17 +62,23 @@ case_drag_saves_and_restart_restores() {
   local want
   want=$(default_perch_position)
   wait_for "the perch" 6 perch_at "$want" >/dev/null || fail "no perch at $want"
-  # The first move with the button down starts the system's move loop,
-  # which moves the window as far as the pointer goes from there.
-  local x=$((${want%,*} + 50)) y=$((${want#*,} + 40))
-  xdo mousemove $x $y mousedown 1
-  xdo mousemove $((x - 2)) $((y - 2))
-  xdo mousemove $((x - 100)) $((y - 100))
-  xdo mousemove $((x - 300)) $((y - 250))
-  xdo mousemove $((x - 402)) $((y - 302)) mouseup 1
-  local moved="$((${want%,*} - 400)),$((${want#*,} - 300))"
-  wait_for "the perch at $moved" 5 perch_at "$moved" >/dev/null || fail "the drag did not move the perch to $moved"
-  wait_for "the stored position" 3 stored_position_is "$moved" || fail "the dropped position was not stored"
+  # A hand's drag: the first move with the button down starts the system's
+  # move loop, the pointer then goes on in steps at a hand's pace (xdotool's
+  # own pauses between its events; all of it at once would leave the loop
+  # only the last position, or none).
+  local x=$((${want%,*} + 50)) y=$((${want#*,} + 40)) steps=()
+  local i
+  for i in $(seq 1 20); do steps+=(mousemove $((x - 20 * i)) $((y - 15 * i)) sleep 0.03); done
+  xdo mousemove $x $y sleep 0.05 mousedown 1 sleep 0.05 "${steps[@]}" sleep 0.3 mouseup 1
+  # The perch draws put the window back where the autosave last saw it, so
+  # where it comes to rest depends on how the timers fell during the drag;
+  # wherever that is, well up and left, the store holds it.
+  local moved
+  moved=$(wait_for "the perch at rest up and left, and stored" 4 perch_stored_after_drag "$want" 100 100) ||
+    fail "the drag did not move the perch, or its place was not stored"
+  log "the perch rests at $moved"
+  wait_sprite 3 "$PERCH_BG" "${PIC4[@]}" "${moved%,*},${moved%,*}" "${moved#*,},${moved#*,}" 0 >/dev/null ||
+    fail "the perch does not draw at $moved"
   h find-window --title "ヌッペル" --visible >/dev/null 2>&1 && fail "a drag showed the talk box"
   screenshot dropped >/dev/null
 
@@ -87,6 +93,16 @@ case_drag_saves_and_restart_restores() {
   start_nuppel
   wait_for "the perch back at $moved" 6 perch_at "$moved" >/dev/null || fail "the perch did not come back at $moved"
   screenshot restored >/dev/null
+}
+
+# perch_stored_after_drag X,Y DX DY: the perch shown at least DX left of and
+# DY above X,Y, with that very place stored; prints it.
+perch_stored_after_drag() {
+  local l t
+  IFS=, read -r l t _ _ <<<"$(field "$(perch_window)" rect)"
+  ((l <= ${1%,*} - $2 && t <= ${1#*,} - $3)) || { echo "perch at $l,$t"; return 1; }
+  stored_position_is "$l,$t" || return 1
+  echo "$l,$t"
 }
 
 stored_position_is() {
