@@ -126,6 +126,11 @@ LRESULT perch_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
     switch (msg) {
     case WM_PAINT: paint(); return 0;
     case WM_ERASEBKGND: return 1; // the paint covers everything
+    case WM_CLOSE:
+        // Asked from outside (a task list closing every window of the
+        // program): the perch window goes only with the program, which the
+        // main window's close request ends, saving this window's position.
+        return 0;
     case WM_TIMER:
         if (wparam == timer1_id && events_)
             events_->on_timer();
