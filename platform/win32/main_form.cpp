@@ -15,7 +15,12 @@ namespace nuppel::win32 {
 namespace {
 
 constexpr UINT_PTR timer1_id = 1;
-constexpr UINT timer1_interval_ms = 1000;
+// A build option: the soak build ticks much faster to run weeks of ticks in
+// minutes; the shipped program ticks once a second.
+#ifndef NUPPEL_MAIN_TIMER_MS
+#define NUPPEL_MAIN_TIMER_MS 1000
+#endif
+constexpr UINT timer1_interval_ms = NUPPEL_MAIN_TIMER_MS;
 constexpr UINT first_command = 40001;
 
 UINT command_of(menu_item item) { return first_command + static_cast<UINT>(item); }
