@@ -6,6 +6,8 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
+  # libFuzzer: clang and its runtime libraries
+  clang libclang-rt-14-dev
   mingw-w64
   # 64-bit Wine only: wine64 recommends wine32, and with wine32 present
   # /usr/bin/wine switches loaders and the 64-bit test prefixes stop working.

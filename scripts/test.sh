@@ -10,6 +10,10 @@ cd "$repo"
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
 
+# --long: a million fuzz inputs each and the soak run as well.
+long=()
+[[ ${1:-} == --long ]] && long=(--long)
+
 names=()
 results=()
 times=()
@@ -51,6 +55,10 @@ mingw() {
     cmake --build --preset mingw -j "$jobs"
 }
 
+fuzz() {
+  bash fuzz/run.sh "${long[@]}"
+}
+
 e2e() {
   NUPPEL_BUILD_DIR=$repo/build/mingw bash e2e/run_tests.sh
 }
@@ -58,6 +66,7 @@ e2e() {
 total_start=$SECONDS
 if step setup bash scripts/setup.sh; then
   step "unit tests (linux-test, sanitizers)" native
+  step "fuzzing${long:+ (long)}" fuzz
   if step "mingw build" mingw; then
     step "end-to-end under Wine" e2e
   else
