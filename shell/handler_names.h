@@ -22,11 +22,13 @@ protected:
 class nuppelform_handlers : public perch_events {
 public:
     void on_mouse_move(int buttons) final { on_perch_mouse_move(buttons); }
+    void on_dragged() final { on_perch_dragged(); }
     void on_click() final { on_perch_click(); }
     void on_timer() final { on_perch_timer(); }
 
 protected:
     virtual void on_perch_mouse_move(int buttons) = 0;
+    virtual void on_perch_dragged() = 0;
     virtual void on_perch_click() = 0;
     virtual void on_perch_timer() = 0;
 };

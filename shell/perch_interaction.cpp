@@ -77,6 +77,11 @@ void perch_interaction::on_mouse_move(int buttons) {
         engine_.perch().begin_drag();
 }
 
+void perch_interaction::on_dragged() {
+    engine_.state.mleft = engine_.perch().left();
+    engine_.state.mtop = engine_.perch().top();
+}
+
 void perch_interaction::on_click() {
     const int n = talk_case(engine_.random().next());
     shell_.message_box(talk_title, talk_text(n, engine_.clk(), shell_));

@@ -34,6 +34,7 @@ void program::on_command1() { options_.on_command1(); }
 
 void program::on_tray_notification(int x) { tray_.on_notification(x); }
 void program::on_perch_mouse_move(int buttons) { perch_.on_mouse_move(buttons); }
+void program::on_perch_dragged() { perch_.on_dragged(); }
 void program::on_perch_click() { perch_.on_click(); }
 void program::on_perch_timer() { perch_.on_timer(); }
 void program::on_profile_background_mouse_move() { profile_.randomtip(); }

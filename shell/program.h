@@ -53,6 +53,7 @@ public:
 private:
     void on_tray_notification(int x) override;
     void on_perch_mouse_move(int buttons) override;
+    void on_perch_dragged() override;
     void on_perch_click() override;
     void on_perch_timer() override;
     void on_profile_background_mouse_move() override;

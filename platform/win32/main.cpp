@@ -48,7 +48,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (!mainform.create())
         return 1;
     perch_form perch;
-    if (!perch.create())
+    if (!perch.create(mainform.hwnd()))
         return 1;
     tray tray_icon(mainform.hwnd(), small_icon.get());
     win32_shell shell(perch.hwnd());

@@ -18,12 +18,15 @@ int buttons_of(WPARAM keys) {
 
 } // namespace
 
-bool perch_form::create() {
+bool perch_form::create(HWND owner) {
     window_args args;
     args.class_name = L"nuppel.nuppelform";
     args.title = L"Form1";
     args.style = WS_POPUP;
     args.ex_style = WS_EX_TOOLWINDOW;
+    // Owned by the hidden main window: a shell that gives unowned tool windows
+    // a taskbar button (Wine's does) gives none to an owned one.
+    args.owner = owner;
     // Painted from mainpic alone, so no background brush: nothing flickers.
     return window::create(args);
 }
@@ -149,6 +152,12 @@ LRESULT perch_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_MOUSEMOVE:
         if (events_)
             events_->on_mouse_move(buttons_of(wparam));
+        return 0;
+    case WM_ENTERSIZEMOVE: in_move_loop_ = true; return 0;
+    case WM_EXITSIZEMOVE: in_move_loop_ = false; return 0;
+    case WM_MOVE:
+        if (in_move_loop_ && events_)
+            events_->on_dragged();
         return 0;
     default: return window::handle_message(msg, wparam, lparam);
     }

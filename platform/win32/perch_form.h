@@ -11,7 +11,7 @@ namespace nuppel::win32 {
 class perch_form final : public window, public perch_window {
 public:
     // Loads the window hidden, its timer off.
-    bool create();
+    bool create(HWND owner);
     void set_events(perch_events* events) { events_ = events; }
 
     window_handle handle() override;
@@ -38,6 +38,7 @@ private:
     dib_surface mainpic_;
     unique_kill_timer timer1_;
     bool pressed_ = false; // the left button went down on the window and is still held
+    bool in_move_loop_ = false; // the system's move loop is dragging the window
 };
 
 } // namespace nuppel::win32

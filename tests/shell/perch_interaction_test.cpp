@@ -105,6 +105,23 @@ TEST(Drag, TheDroppedPerchStaysThereOnTheNextDraws) {
     EXPECT_EQ(w.store.get("nuppel", "setting", "mtop5"), "120");
 }
 
+// The main tick goes on inside the move loop; a draw made there, before any
+// autosave saw the new place, must not put the window back where it was.
+TEST(Drag, TicksDuringTheDragKeepTheWindowUnderThePointer) {
+    shell_world w;
+    w.start();
+    w.desk.activate(w.desk.add_window({{0, 0, 30, 30}, "tiny"}));
+    w.run_for(1000);
+    ASSERT_EQ(w.perch.left(), shell_world::perch_default_left);
+
+    w.perch.script_drag(200, 150, [&] { w.engine().tick(); });
+    w.perch.mouse_move(1);
+    EXPECT_EQ(w.perch.left(), 200);
+    EXPECT_EQ(w.perch.top(), 150);
+    EXPECT_EQ(w.state().mleft, 200);
+    EXPECT_EQ(w.state().mtop, 150);
+}
+
 TEST(Autosave, BothKeysEveryHalfSecondEvenWhenStill) {
     shell_world w;
     w.start();
