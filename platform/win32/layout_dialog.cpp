@@ -179,7 +179,9 @@ void layout_dialog::build_controls(int dpi) {
         case control_kind::label:
             // SS_NOTIFY: the label takes the mouse itself, so moving over it
             // is no move over the dialog's background.
-            style |= SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
+            // One line each: a font wider than the one the layout was made
+            // for clips the end of a label rather than wrapping it away.
+            style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY;
             break;
         case control_kind::text_box:
             // Locked: the text can be selected and copied, never changed.
