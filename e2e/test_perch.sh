@@ -68,15 +68,16 @@ case_drag_saves_and_restart_restores() {
   # only the last position, or none).
   local x=$((${want%,*} + 50)) y=$((${want#*,} + 40)) steps=()
   local i
-  for i in $(seq 1 20); do steps+=(mousemove $((x - 20 * i)) $((y - 15 * i)) sleep 0.03); done
+  for i in $(seq 1 20); do steps+=(mousemove $((x - 20 * i)) $((y - 15 * i)) sleep 0.12); done
   xdo mousemove $x $y sleep 0.05 mousedown 1 sleep 0.05 "${steps[@]}" sleep 0.3 mouseup 1
-  # The perch draws put the window back where the autosave last saw it, so
-  # where it comes to rest depends on how the timers fell during the drag;
-  # wherever that is, well up and left, the store holds it.
+  # Where it was dropped, well up and left; the ticks that come after the drop
+  # must leave it there, and the autosave stores that very place.
   local moved
-  moved=$(wait_for "the perch at rest up and left, and stored" 4 perch_stored_after_drag "$want" 100 100) ||
-    fail "the drag did not move the perch, or its place was not stored"
-  log "the perch rests at $moved"
+  moved=$(perch_stored_after_drag "$want" 200 150 no-store) || fail "the drag did not move the perch ($moved)"
+  log "the perch was dropped at $moved"
+  wait_for "the store to hold $moved" 4 stored_position_is "$moved" >/dev/null ||
+    fail "the store does not hold the drop position $moved"
+  holds_for 2.5 perch_still_at "$moved" || fail "the perch did not stay where it was dropped"
   wait_sprite 3 "$PERCH_BG" "${PIC4[@]}" "${moved%,*},${moved%,*}" "${moved#*,},${moved#*,}" 0 >/dev/null ||
     fail "the perch does not draw at $moved"
   h find-window --title "ヌッペル" --visible >/dev/null 2>&1 && fail "a drag showed the talk box"
@@ -95,14 +96,33 @@ case_drag_saves_and_restart_restores() {
   screenshot restored >/dev/null
 }
 
-# perch_stored_after_drag X,Y DX DY: the perch shown at least DX left of and
-# DY above X,Y, with that very place stored; prints it.
+# perch_stored_after_drag X,Y DX DY [no-store]: the perch shown at least DX
+# left of and DY above X,Y, with that very place stored (unless no-store);
+# prints it.
 perch_stored_after_drag() {
   local l t
   IFS=, read -r l t _ _ <<<"$(field "$(perch_window)" rect)"
   ((l <= ${1%,*} - $2 && t <= ${1#*,} - $3)) || { echo "perch at $l,$t"; return 1; }
-  stored_position_is "$l,$t" || return 1
+  [[ ${4:-} == no-store ]] || stored_position_is "$l,$t" || return 1
   echo "$l,$t"
+}
+
+# holds_for SECONDS COMMAND...: COMMAND succeeds at every look for that long
+# (the ticks of those seconds must not change what it checks).
+holds_for() {
+  local seconds=$1 out end_ns
+  shift
+  end_ns=$(($(date +%s%N) + ${seconds/./} * 100000000))
+  while (($(date +%s%N) < end_ns)); do
+    out=$("$@" 2>&1) || { log "no longer so: $out"; return 1; }
+    sleep 0.1
+  done
+}
+
+# perch_still_at X,Y: the perch window at X,Y and the store holding it.
+perch_still_at() {
+  [[ $(field "$(perch_window)" rect) == "$1,"* ]] || { echo "perch at $(field "$(perch_window)" rect)"; return 1; }
+  stored_position_is "$1"
 }
 
 stored_position_is() {

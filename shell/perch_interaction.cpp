@@ -73,8 +73,17 @@ perch_interaction::perch_interaction(mascot& engine, shell_services& shell)
     : engine_(engine), shell_(shell) {}
 
 void perch_interaction::on_mouse_move(int buttons) {
-    if (buttons & 1)
-        engine_.perch().begin_drag();
+    // The perch draw processes pending events inside the move loop and can
+    // hand it one of the loop's own mouse moves: no second loop inside it.
+    if ((buttons & 1) == 0 || dragging_)
+        return;
+    dragging_ = true;
+    engine_.perch().begin_drag();
+    dragging_ = false;
+    // Saved at once where it was dropped: pressing the perch made it the
+    // foreground window, so the next tick sees a new target and places the
+    // perch afresh from the store, which must not hold a place of mid-drag.
+    on_timer();
 }
 
 void perch_interaction::on_dragged() {

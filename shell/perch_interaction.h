@@ -51,6 +51,7 @@ public:
 private:
     mascot& engine_;
     shell_services& shell_;
+    bool dragging_ = false;
 };
 
 } // namespace nuppel

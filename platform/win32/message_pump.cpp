@@ -37,8 +37,14 @@ int message_pump::run() {
 }
 
 void message_pump::process_pending() {
+    // Paints, timers, posted and sent messages, but no mouse or keyboard
+    // input: a handler that pumps can run inside a modal loop (the move loop
+    // of a drag, the tray menu, a message box), and input taken from that
+    // loop's queue would never reach it; the drop of a drag would be lost.
+    // Input waits the moment it takes the handler to return.
     MSG msg{};
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0,
+                        PM_REMOVE | PM_QS_PAINT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE)) {
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;

@@ -120,6 +120,14 @@ TEST(Drag, TicksDuringTheDragKeepTheWindowUnderThePointer) {
     EXPECT_EQ(w.perch.top(), 150);
     EXPECT_EQ(w.state().mleft, 200);
     EXPECT_EQ(w.state().mtop, 150);
+
+    // Pressed, the perch became the foreground window: a new target, so the
+    // next draw, maybe before any autosave, places it afresh from the store,
+    // which must hold the drop.
+    w.desk.set_foreground(w.perch.handle());
+    w.engine().tick();
+    EXPECT_EQ(w.perch.left(), 200);
+    EXPECT_EQ(w.perch.top(), 150);
 }
 
 TEST(Autosave, BothKeysEveryHalfSecondEvenWhenStill) {
