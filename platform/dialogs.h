@@ -33,9 +33,9 @@ class profile_events {
 public:
     virtual ~profile_events() = default;
     // The mouse moved over the dialog's own background, not over a control.
-    virtual void on_background_mouse_move() = 0;
+    virtual void on_profile_background_mouse_move() = 0;
     // A tick of the dialog's timer.
-    virtual void on_timer() = 0;
+    virtual void on_profile_timer() = 0;
 };
 
 // aboutform; the button and the close box unload it (which stops its timer).

@@ -19,7 +19,7 @@ public:
     virtual void on_tick() = 0;
     // WM_MOUSEMOVE in client pixels; the tray icon's callback arrives this way,
     // with the mouse message that happened over the icon as x.
-    virtual void on_mouse_move(int x) = 0;
+    virtual void on_tray_notification(int x) = 0;
     // A menu item was picked.
     virtual void on_menu(menu_item item) = 0;
     // The platform or the user asks the window to close; never refused.

@@ -7,7 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/main_window.h"
 #include "platform/shell_services.h"
-#include "shell/handler_names.h"
+#include "platform/perch_window.h"
 #include "shell/options_dialog.h"
 #include "shell/perch_interaction.h"
 #include "shell/profile_dialog.h"
@@ -24,12 +24,11 @@ struct program_services {
     profile_view& profile;
 };
 
-// Converts to main_window_events&, perch_events&, options_events& and
-// profile_events& for the windows that report to it.
-class program final : public mainform_handlers,
-                      public nuppelform_handlers,
+// The handlers of the main window, the perch window and both dialogs.
+class program final : public main_window_events,
+                      public perch_events,
                       public options_events,
-                      public aboutform_handlers {
+                      public profile_events {
 public:
     explicit program(const program_services& services);
 
@@ -42,23 +41,26 @@ public:
 
     // mainform
     void on_tick() override;
+    void on_tray_notification(int x) override;
     void on_menu(menu_item item) override;
     // save5setting, then, as END does, wipes the screen and removes the tray
     // icon so that neither a sprite nor a dead icon outlives the program.
     void on_close_request() override;
 
-    // optionform
-    void on_command1() override;
-
-private:
-    void on_tray_notification(int x) override;
+    // nuppelform
     void on_perch_mouse_move(int buttons) override;
     void on_perch_dragged() override;
     void on_perch_click() override;
     void on_perch_timer() override;
+
+    // optionform
+    void on_command1() override;
+
+    // aboutform
     void on_profile_background_mouse_move() override;
     void on_profile_timer() override;
 
+private:
     main_window& mainform_;
     mascot engine_;
     tray_menu tray_;

@@ -24,7 +24,7 @@ sim_perch_window::sim_perch_window(sim_desktop& desk, sim_graphics& gfx, sim_tim
     handle_ = desk_.add_window({load_bounds, "Form1", 0, std::move(paint), false, true});
     timer_ = timers_.create(500, false, [this] {
         if (events_)
-            events_->on_timer();
+            events_->on_perch_timer();
     });
 }
 
@@ -94,19 +94,19 @@ void sim_perch_window::begin_drag() {
     drag_script_.erase(drag_script_.begin());
     move(d.left, d.top);
     if (events_)
-        events_->on_dragged();
+        events_->on_perch_dragged();
     if (d.during)
         d.during();
 }
 
 void sim_perch_window::mouse_move(int buttons) {
     if (events_)
-        events_->on_mouse_move(buttons);
+        events_->on_perch_mouse_move(buttons);
 }
 
 void sim_perch_window::click() {
     if (events_)
-        events_->on_click();
+        events_->on_perch_click();
 }
 
 } // namespace nuppel::sim

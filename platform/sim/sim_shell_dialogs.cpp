@@ -77,7 +77,7 @@ void sim_profile_view::move_over_background() {
     require_loaded();
     if (!events_)
         throw std::logic_error("sim_profile_view: no events connected");
-    events_->on_background_mouse_move();
+    events_->on_profile_background_mouse_move();
 }
 
 int sim_profile_view::timer_interval() const { return loaded_ ? timers_.interval(timer_) : 0; }
@@ -92,7 +92,7 @@ void sim_profile_view::load() {
     tip_.clear();
     timer_ = timers_.create(500, true, [this] {
         if (events_)
-            events_->on_timer();
+            events_->on_profile_timer();
     });
 }
 

@@ -172,7 +172,7 @@ LRESULT main_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
         // The tray icon's callback message: the mouse message over the icon
         // arrives in lParam, so it reads as x (514, 517, ...).
         if (events_)
-            events_->on_mouse_move(GET_X_LPARAM(lparam));
+            events_->on_tray_notification(GET_X_LPARAM(lparam));
         return 0;
     case WM_CLOSE:
         // Never refused; the handler ends the program.

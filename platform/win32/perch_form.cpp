@@ -122,7 +122,7 @@ void perch_form::on_button_up(LPARAM lparam) {
     const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
     // Like a button: the release must come over the window to count.
     if (was_pressed && PtInRect(&client, at) && events_)
-        events_->on_click();
+        events_->on_perch_click();
 }
 
 LRESULT perch_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -136,7 +136,7 @@ LRESULT perch_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_TIMER:
         if (wparam == timer1_id && events_)
-            events_->on_timer();
+            events_->on_perch_timer();
         return 0;
     case WM_LBUTTONDOWN:
         // Held like a caption-less form holds the mouse, so a release outside
@@ -151,13 +151,13 @@ LRESULT perch_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_MOUSEMOVE:
         if (events_)
-            events_->on_mouse_move(buttons_of(wparam));
+            events_->on_perch_mouse_move(buttons_of(wparam));
         return 0;
     case WM_ENTERSIZEMOVE: in_move_loop_ = true; return 0;
     case WM_EXITSIZEMOVE: in_move_loop_ = false; return 0;
     case WM_MOVE:
         if (in_move_loop_ && events_)
-            events_->on_dragged();
+            events_->on_perch_dragged();
         return 0;
     default: return window::handle_message(msg, wparam, lparam);
     }

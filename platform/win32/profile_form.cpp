@@ -57,12 +57,12 @@ void profile_form::set_timer_interval(int milliseconds) {
 
 void profile_form::on_background_mouse_move() {
     if (events_)
-        events_->on_background_mouse_move();
+        events_->on_profile_background_mouse_move();
 }
 
 void profile_form::on_timer(UINT_PTR id) {
     if (id == timer1_id && events_)
-        events_->on_timer();
+        events_->on_profile_timer();
 }
 
 } // namespace nuppel::win32
