@@ -13,7 +13,11 @@
 //   user_windows                       windows of the process: top-level,
 //                                      children and message-only
 // Memory comes from GetProcessMemoryInfo, processor time from
-// GetProcessTimes, in milliseconds of user plus kernel time.
+// GetProcessTimes, in milliseconds of user plus kernel time. Under Wine 8,
+// for another process, PrivateUsage is 0, PagefileUsage is its anonymous
+// resident memory, PeakPagefileUsage the same (no peak is kept) and the
+// processor times fall well short of what /proc/PID/stat counts: the
+// benchmark scripts read those from the Linux side as well.
 #ifndef UNICODE
 #define UNICODE
 #endif
@@ -241,9 +245,11 @@ int report(DWORD pid, const std::wstring& image) {
     say("user_windows_child", windows.children);
     say("user_windows_message", windows.message_only);
 
+    // Under Wine 8 the call succeeds for another process and says 0.
     DWORD handles = 0;
-    if (GetProcessHandleCount(process, &handles))
-        say("kernel_handles", handles);
+    const bool handles_ok = GetProcessHandleCount(process, &handles) && handles != 0;
+    say("kernel_handles", handles);
+    say("kernel_handles_ok", handles_ok ? 1 : 0);
 
     PROCESS_MEMORY_COUNTERS_EX memory{};
     memory.cb = sizeof memory;
