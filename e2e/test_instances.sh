@@ -128,8 +128,8 @@ two_copies() {
   SECOND=$(nuppel_copies | grep -vxF "$FIRST")
   # Both place their characters at random: when they land on each other,
   # moving the window places both afresh.
-  local try
-  for try in 1 2 3 4 5; do
+  local _
+  for _ in 1 2 3 4 5; do
     if PAIR=$(wait_for "two characters" 5 two_sprites); then
       log "two characters at x=${PAIR% *}"
       return 0
