@@ -1,0 +1,319 @@
+#!/usr/bin/env bash
+# Weeks of use in minutes: nuppel.exe built with a 20 ms main tick (the
+# mingw-soak preset) runs under Wine for at least 10,000 ticks while the
+# harness keeps changing the desktop under it, and its GDI objects, windows
+# and private memory must be where they were before.
+#
+#   bench/soak.sh [--ticks N] [--no-build]
+#
+# A long test, not part of scripts/test.sh's normal run.
+#
+# What goes on in every round: titled, untitled, dialog and maximized windows
+# take turns in front (the character climbs on, passes over, or goes to the
+# perch), the titled window moves, the untitled and the maximized windows are
+# closed and opened again, the tray menu opens and is dismissed, the
+# character is sent away and called back, and the OPTION and ABOUT dialogs are
+# opened from the menu and closed, by their buttons and by their close boxes
+# in turn.
+#
+# The ticks are counted, not estimated: nuppel runs with Wine's relay trace
+# of the one call each tick makes exactly once (GetWindowLongPtrA for the
+# foreground window's dialog procedure) and nothing else.
+#
+# Before and after: warm-up rounds first, until the GDI objects stay put
+# (the dialogs, the menu and the perch are made once, and what Wine caches
+# on first use is in place), then the same desktop (the titled window in front, no menu, no dialog) and a
+# settle of 100 ticks; five probes a second apart, of which the smallest
+# counts (a leak raises every sample, a draw in flight only some).
+# Thresholds, growth from before to after:
+#   GDI objects  at most 3: the handle count is exact, and a leak of one
+#                object per round would add about 50, one per tick 10,000;
+#                3 leaves room for a cache that Wine fills on its own time.
+#   windows      at most 1, for the same reason.
+#   private      at most 256 KB: Wine's heaps grow in steps of 64 KB and
+#                more, so smaller changes are noise; a leak of 26 bytes per
+#                tick over 10,000 ticks is already more.
+# Exit status 0 when nothing grew, 3 when something did, 1 on an error.
+set -uo pipefail
+
+bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$bench_dir/.." && pwd)
+# The measuring helpers (unix_pids, private_kb, probe, key).
+# shellcheck source=frugality.sh
+source "$bench_dir/frugality.sh"
+
+GDI_SLACK=3
+USER_SLACK=1
+PRIVATE_SLACK_KB=256
+
+TICK_TRACE=
+
+# ticks: how many ticks nuppel has run so far.
+ticks() {
+  local n
+  n=$(grep -c ':Call user32.GetWindowLongPtrA(.*,00000008) ret=1400' "$TICK_TRACE" 2>/dev/null) || true
+  echo "${n:-0}"
+}
+
+ticks_at_least() { (($(ticks) >= $1)); }
+
+# wait_ticks N: waits until N more ticks have run (a deadline of ten times
+# their time, and at least 10 s).
+wait_ticks() {
+  local want=$(($(ticks) + $1)) seconds=$(($1 * INTERVAL_MS * 10 / 1000))
+  ((seconds < 10)) && seconds=10
+  wait_for "$1 ticks" "$seconds" ticks_at_least "$want" >/dev/null || fail "nuppel stopped ticking at $(ticks)"
+}
+
+perch_shown() { h find-window --title Form1 --process nuppel.exe --visible >/dev/null 2>&1; }
+
+menu_open() { h find-window --class '#32768' --visible >/dev/null 2>&1; }
+menu_closed() { ! menu_open; }
+
+dismiss_menu() {
+  h post --class '#32768' --visible WM_KEYDOWN 0x1b 0 >/dev/null || fail "no menu to dismiss"
+  wait_for "the menu to close" 5 menu_closed || fail "the menu stayed open"
+}
+
+# pick ITEM: opens the tray menu and picks an item (0 to 3).
+pick() {
+  open_tray_menu >/dev/null
+  h menu-pick "$1" >/dev/null || fail "could not pick item $1"
+  wait_for "the menu to close" 5 menu_closed || fail "the menu stayed open"
+}
+
+# click_button DIALOG_TITLE TEXT: a real click on a dialog's button.
+click_button() {
+  local dialog button l t r b
+  dialog=$(h texts --title "$1" --visible --timeout 5000) || fail "no dialog '$1'"
+  button=$(grep "text=$2\$" <<<"$dialog") || fail "no button '$2' in '$1'"
+  IFS=, read -r l t r b <<<"$(field "$button" rect)"
+  xdo mousemove $(((l + r) / 2)) $(((t + b) / 2)) click 1
+}
+
+# dialog_round TITLE BUTTON ITEM HOW: opens a dialog from the menu, lets it
+# run a few ticks and closes it by its button or its close box.
+dialog_round() {
+  local title=$1 button=$2 item=$3 how=$4
+  pick "$item"
+  h wait-window --title "$title" --visible --timeout 5000 >/dev/null || fail "no dialog '$title'"
+  wait_ticks 5
+  if [[ $how == button ]]; then
+    click_button "$title" "$button"
+  else
+    h post --title "$title" --visible WM_CLOSE 0 0 >/dev/null || fail "cannot close '$title'"
+  fi
+  h wait-window --title "$title" --visible --gone --timeout 5000 >/dev/null || fail "the dialog '$title' stayed"
+}
+
+# to_front TITLE: the harness's window of that title to the front.
+to_front() { h front --title "$1" >/dev/null || fail "cannot bring '$1' to the front"; }
+
+# The untitled window is known by its handle: an empty title does not pass
+# through the harness's command line.
+UNTITLED=
+open_untitled() {
+  UNTITLED=$(field "$(h open --untitled --rect 500,100,800,250 --noactivate)" hwnd) || fail "no untitled window"
+}
+
+# One round of everything; it ends as it began, with the titled window in
+# front and no menu or dialog open.
+ROUND=0
+round() {
+  ROUND=$((ROUND + 1))
+  local how=button
+  ((ROUND % 2 == 0)) && how=close
+  to_front "メモ帳" && wait_ticks 10
+  h front --hwnd "$UNTITLED" >/dev/null || fail "cannot bring the untitled window to the front"
+  wait_ticks 5
+  to_front "ダイアログ" && wait_ticks 5
+  to_front "最大化" && wait_ticks 10
+  wait_for "the perch" 5 perch_shown || fail "no perch with the maximized window in front"
+  # The titled window moves and moves back: placed afresh each time, the
+  # screen repainted.
+  h move --title "メモ帳" --rect 300,250,700,550 >/dev/null || fail "cannot move the titled window"
+  to_front "メモ帳" && wait_ticks 10
+  h move --title "メモ帳" --rect 200,300,600,600 >/dev/null || fail "cannot move the titled window"
+  wait_ticks 5
+  # The untitled and the maximized windows go and come back.
+  h close --hwnd "$UNTITLED" >/dev/null || fail "cannot close the untitled window"
+  open_untitled
+  h close --title "最大化" >/dev/null || fail "cannot close the maximized window"
+  wait_ticks 5
+  h open --title "最大化" --maximized >/dev/null || fail "cannot open the maximized window"
+  wait_ticks 10
+  to_front "メモ帳" && wait_ticks 5
+  # The menu, opened and dismissed.
+  open_tray_menu >/dev/null
+  wait_ticks 3
+  dismiss_menu
+  # Sent away and called back: no ticks in between.
+  pick 0
+  local away
+  away=$(ticks)
+  h pump --ms 200 >/dev/null
+  (($(ticks) <= away + 1)) || fail "nuppel ticked while away ($away, then $(ticks))"
+  pick 0
+  wait_ticks 5
+  dialog_round OPTION "これでいい？" 1 "$how"
+  dialog_round "何かご用？" "もういいの？" 2 "$how"
+  to_front "メモ帳" && wait_ticks 5
+}
+
+# warm_up: rounds until nuppel's GDI objects stay the same for two rounds
+# in a row. Wine keeps up to 64 cached window DCs per process (each with its
+# region and surface) and makes a new one whenever a window asks for a DC
+# and none is free, so the first rounds fill that cache; at most 20 rounds.
+warm_up() {
+  local last='' same=0 now gdi
+  while ((same < 2)); do
+    if ((ROUND >= 20)); then
+      log "the GDI objects did not settle in 20 rounds: $last at the end"
+      echo "soak: GREW (GDI objects, during the warm-up)"
+      exit 3
+    fi
+    round
+    now=$(probe "$WIN_PID")
+    gdi=$(key gdi_table_objects "$now")
+    [[ -n $gdi ]] || fail "the probe said: $now"
+    log "warm-up round $ROUND: gdi=$gdi gdi_types=$(key gdi_table_types "$now")"
+    if [[ $gdi == "$last" ]]; then same=$((same + 1)); else same=0; fi
+    last=$gdi
+  done
+  WARM_ROUNDS=$ROUND
+}
+
+# snapshot LABEL: the smallest of five samples, a second apart, of nuppel's
+# GDI objects, windows and private memory; sets S_LABEL_*.
+snapshot() {
+  local label=$1 i out gdi user priv
+  local min_gdi='' min_user='' min_priv='' min_win=''
+  for i in 1 2 3 4 5; do
+    out=$(probe "$WIN_PID")
+    gdi=$(key gdi_table_objects "$out") user=$(key user_windows "$out")
+    priv=$(private_kb "$UNIX_PID")
+    local win=$(($(key pagefile_usage "$out") / 1024))
+    [[ -n $gdi && -n $user && -n $priv ]] || fail "the probe said: $out"
+    [[ -z $min_gdi || $gdi -lt $min_gdi ]] && min_gdi=$gdi
+    [[ -z $min_user || $user -lt $min_user ]] && min_user=$user
+    [[ -z $min_priv || $priv -lt $min_priv ]] && min_priv=$priv
+    [[ -z $min_win || $win -lt $min_win ]] && min_win=$win
+    log "$label sample $i: gdi=$gdi user_windows=$user linux_private_kb=$priv win_pagefile_kb=$win"
+    printf '%s\n\n' "$out" >>"$ARTIFACTS/$label.probe"
+    ((i < 5)) && sleep 1
+  done
+  declare -g "S_${label}_gdi=$min_gdi" "S_${label}_user=$min_user" "S_${label}_priv=$min_priv"
+  declare -g "S_${label}_win=$min_win" "S_${label}_types=$(key gdi_table_types "$out")"
+  declare -g "S_${label}_ticks=$(ticks)" "S_${label}_time=$SECONDS" "S_${label}_fds=$(find "/proc/$UNIX_PID/fd" -mindepth 1 | wc -l)"
+  declare -g "S_${label}_threads=$(awk '/^Threads:/ { print $2 }' "/proc/$UNIX_PID/status")"
+}
+
+s() {
+  local name="S_$1_$2"
+  echo "${!name}"
+}
+
+soak_main() {
+  local want_ticks=10000 build=1
+  while (($# > 0)); do
+    case $1 in
+      --ticks) want_ticks=$2; shift 2 ;;
+      --no-build) build=0; shift ;;
+      *) echo "usage: bench/soak.sh [--ticks N] [--no-build]" >&2; return 1 ;;
+    esac
+  done
+  cd "$repo" || return 1
+  if ((build)); then
+    if ! { cmake --preset mingw-soak >/dev/null && cmake --build --preset mingw-soak -j "$(nproc)" >/dev/null; }; then
+      echo "soak: the mingw-soak build failed" >&2
+      return 1
+    fi
+  fi
+  export NUPPEL_BUILD_DIR=${NUPPEL_BUILD_DIR:-$repo/build/mingw-soak}
+  INTERVAL_MS=$(sed -n 's/^NUPPEL_MAIN_TIMER_MS:STRING=//p' "$NUPPEL_BUILD_DIR/CMakeCache.txt")
+  [[ -n $INTERVAL_MS ]] || { echo "soak: $NUPPEL_BUILD_DIR has no NUPPEL_MAIN_TIMER_MS" >&2; return 1; }
+  PROBE_EXE=$NUPPEL_BUILD_DIR/e2e/probe/nuppel_probe.exe
+  [[ -f $PROBE_EXE ]] || { echo "soak: no $PROBE_EXE" >&2; return 1; }
+
+  source "$repo/e2e/lib.sh"
+  E2E_CASE=soak
+  ARTIFACTS=${BENCH_ARTIFACTS:-$repo/build/bench-artifacts}/soak
+  rm -rf "$ARTIFACTS"
+  mkdir -p "$ARTIFACTS"
+  trap stop_desktop EXIT
+  trap 'exit 143' TERM INT HUP
+  local started=$SECONDS
+
+  start_desktop
+  h open --title "ダイアログ" --dialog >/dev/null
+  open_untitled
+  h open --title "最大化" --maximized >/dev/null
+  h open --title "メモ帳" --rect 200,300,600,600 >/dev/null
+  local bg
+  bg=$(screenshot background)
+
+  # Relay traces only the calls named in the registry, and only of a
+  # process started with +relay.
+  h reg-set --key 'Software\Wine\Debug' --value RelayInclude --data 'user32.GetWindowLongPtrA' ||
+    fail "cannot set the relay filter"
+  TICK_TRACE=$ARTIFACTS/ticks.trace
+  (
+    export WINEDEBUG=-all,+relay
+    exec >>"$ARTIFACTS/nuppel.out" 2>"$TICK_TRACE"
+    e2e_wine "$NUPPEL_EXE"
+  ) &
+  NUPPEL_PID=$!
+  wait_for "nuppel's main window" 30 nuppel_main_window >/dev/null || fail "nuppel did not start"
+  WIN_PID=$(h pids --process nuppel.exe) UNIX_PID=$(unix_pids nuppel.exe)
+  [[ $WIN_PID =~ ^[0-9]+$ && $UNIX_PID =~ ^[0-9]+$ ]] || fail "not one nuppel process: '$WIN_PID' / '$UNIX_PID'"
+  wait_sprite 6 "$bg" "${PIC1[@]}" 200,537 226,226 >/dev/null || fail "no sprite on the window"
+  log "nuppel ticks every ${INTERVAL_MS} ms (Windows pid $WIN_PID, Unix pid $UNIX_PID)"
+
+  warm_up
+  wait_ticks 100
+  snapshot before
+  screenshot before >/dev/null
+  local from=$(($(s before ticks)))
+  while (($(ticks) - from < want_ticks)); do
+    round
+    if ((ROUND % ${SOAK_REPORT_EVERY:-10} == 0)); then
+      local now
+      now=$(probe "$WIN_PID")
+      log "round $ROUND: $(($(ticks) - from)) ticks, gdi=$(key gdi_table_objects "$now")" \
+        "user_windows=$(key user_windows "$now") linux_private_kb=$(private_kb "$UNIX_PID")" \
+        "gdi_types=$(key gdi_table_types "$now")"
+    fi
+  done
+  wait_ticks 100
+  snapshot after
+  screenshot after >/dev/null
+  wait_sprite 3 "$bg" "${PIC1[@]}" 200,537 226,226 >/dev/null || fail "no sprite on the window at the end"
+  nuppel_running || fail "nuppel ended"
+
+  local ran=$(($(s after ticks) - from)) soak_seconds=$(($(s after time) - $(s before time)))
+  local d_gdi=$(($(s after gdi) - $(s before gdi)))
+  local d_user=$(($(s after user) - $(s before user)))
+  local d_priv=$(($(s after priv) - $(s before priv)))
+  local d_win=$(($(s after win) - $(s before win)))
+  local verdict=ok
+  ((d_gdi > GDI_SLACK || d_user > USER_SLACK || d_priv > PRIVATE_SLACK_KB)) && verdict=GREW
+
+  echo
+  echo "== soak: $ran ticks of ${INTERVAL_MS} ms in ${soak_seconds}s ($((ROUND - WARM_ROUNDS)) rounds after $WARM_ROUNDS of warm-up;" \
+    "$((SECONDS - started)) s in all)"
+  printf '%-34s %12s %12s %10s %s\n' "" before after growth allowed
+  printf '%-34s %12s %12s %+10d %s\n' "GDI objects (handle table)" "$(s before gdi)" "$(s after gdi)" "$d_gdi" "$GDI_SLACK"
+  printf '%-34s %12s %12s %+10d %s\n' "windows" "$(s before user)" "$(s after user)" "$d_user" "$USER_SLACK"
+  printf '%-34s %12s %12s %+10d %s\n' "linux private KB (RssAnon)" "$(s before priv)" "$(s after priv)" \
+    "$d_priv" "$PRIVATE_SLACK_KB"
+  printf '%-34s %12s %12s %+10d %s\n' "win PagefileUsage KB" "$(s before win)" "$(s after win)" "$d_win" "-"
+  printf '%-34s %12s %12s\n' "Unix fds" "$(s before fds)" "$(s after fds)"
+  printf '%-34s %12s %12s\n' "threads" "$(s before threads)" "$(s after threads)"
+  echo "GDI by type before: $(s before types)"
+  echo "GDI by type after:  $(s after types)"
+  echo "GetGuiResources under Wine: $(key gui_gdi_objects_ok "$(cat "$ARTIFACTS/after.probe")") (1 = answered)"
+  echo "soak: $verdict"
+  [[ $verdict == ok ]] || return 3
+}
+
+soak_main "$@"
