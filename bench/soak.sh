@@ -17,8 +17,10 @@
 # in turn.
 #
 # The ticks are counted, not estimated: nuppel runs with Wine's relay trace
-# of the one call each tick makes exactly once (GetWindowLongPtrA for the
-# foreground window's dialog procedure) and nothing else.
+# limited to the one call each tick makes exactly once (GetWindowLongPtrA for
+# the foreground window's dialog procedure); the trace also shows the calls
+# of its window procedures, and Wine's error messages are left on, so that a
+# run that ends early says what nuppel was doing last.
 #
 # Before and after: warm-up rounds first, until the GDI objects stay put
 # (the dialogs, the menu and the perch are made once, and what Wine caches
@@ -42,6 +44,8 @@ repo=$(cd "$bench_dir/.." && pwd)
 # shellcheck source=frugality.sh
 source "$bench_dir/frugality.sh"
 
+MENU_RETRIES=0
+
 GDI_SLACK=3
 USER_SLACK=1
 PRIVATE_SLACK_KB=256
@@ -57,12 +61,23 @@ ticks() {
 
 ticks_at_least() { (($(ticks) >= $1)); }
 
+# soak_fail WHY: fails, saying also whether nuppel is still there and what
+# its trace ends with.
+soak_fail() {
+  if kill -0 "$UNIX_PID" 2>/dev/null; then
+    fail "$1 (nuppel still runs, $(ticks) ticks)"
+  fi
+  log "nuppel's process is gone after $(ticks) ticks; its trace ends with:"
+  tail -n 5 "$TICK_TRACE" >&2
+  fail "$1"
+}
+
 # wait_ticks N: waits until N more ticks have run (a deadline of ten times
 # their time, and at least 10 s).
 wait_ticks() {
   local want=$(($(ticks) + $1)) seconds=$(($1 * INTERVAL_MS * 10 / 1000))
   ((seconds < 10)) && seconds=10
-  wait_for "$1 ticks" "$seconds" ticks_at_least "$want" >/dev/null || fail "nuppel stopped ticking at $(ticks)"
+  wait_for "$1 ticks" "$seconds" ticks_at_least "$want" >/dev/null || soak_fail "nuppel stopped ticking at $(ticks)"
 }
 
 perch_shown() { h find-window --title Form1 --process nuppel.exe --visible >/dev/null 2>&1; }
@@ -71,22 +86,38 @@ menu_open() { h find-window --class '#32768' --visible >/dev/null 2>&1; }
 menu_closed() { ! menu_open; }
 
 dismiss_menu() {
-  h post --class '#32768' --visible WM_KEYDOWN 0x1b 0 >/dev/null || fail "no menu to dismiss"
-  wait_for "the menu to close" 5 menu_closed || fail "the menu stayed open"
+  h post --class '#32768' --visible WM_KEYDOWN 0x1b 0 >/dev/null || soak_fail "no menu to dismiss"
+  wait_for "the menu to close" 5 menu_closed || soak_fail "the menu stayed open"
 }
 
-# pick ITEM: opens the tray menu and picks an item (0 to 3).
+tray_menu() {
+  h post --main-of nuppel.exe WM_MOUSEMOVE 0 517 >/dev/null || soak_fail "cannot reach nuppel's main window"
+  h wait-menu --timeout 5000 >/dev/null || soak_fail "the tray menu did not open"
+}
+
+# pick ITEM: opens the tray menu and picks an item (0 to 3). Under load the
+# menu now and then lets the posted keys pass without acting on them; it is
+# then dismissed and opened again, once, and the retries are counted.
 pick() {
-  open_tray_menu >/dev/null
-  h menu-pick "$1" >/dev/null || fail "could not pick item $1"
-  wait_for "the menu to close" 5 menu_closed || fail "the menu stayed open"
+  local _
+  for _ in 1 2; do
+    tray_menu
+    h menu-pick "$1" >/dev/null || soak_fail "could not pick item $1"
+    if wait_for "the menu to close" 3 menu_closed; then
+      return 0
+    fi
+    MENU_RETRIES=$((MENU_RETRIES + 1))
+    log "the menu did not act on the keys for item $1; dismissed and opened again"
+    dismiss_menu
+  done
+  soak_fail "the menu did not act on the keys for item $1, twice"
 }
 
 # click_button DIALOG_TITLE TEXT: a real click on a dialog's button.
 click_button() {
   local dialog button l t r b
-  dialog=$(h texts --title "$1" --visible --timeout 5000) || fail "no dialog '$1'"
-  button=$(grep "text=$2\$" <<<"$dialog") || fail "no button '$2' in '$1'"
+  dialog=$(h texts --title "$1" --visible --timeout 5000) || soak_fail "no dialog '$1'"
+  button=$(grep "text=$2\$" <<<"$dialog") || soak_fail "no button '$2' in '$1'"
   IFS=, read -r l t r b <<<"$(field "$button" rect)"
   xdo mousemove $(((l + r) / 2)) $(((t + b) / 2)) click 1
 }
@@ -96,24 +127,24 @@ click_button() {
 dialog_round() {
   local title=$1 button=$2 item=$3 how=$4
   pick "$item"
-  h wait-window --title "$title" --visible --timeout 5000 >/dev/null || fail "no dialog '$title'"
+  h wait-window --title "$title" --visible --timeout 5000 >/dev/null || soak_fail "no dialog '$title'"
   wait_ticks 5
   if [[ $how == button ]]; then
     click_button "$title" "$button"
   else
-    h post --title "$title" --visible WM_CLOSE 0 0 >/dev/null || fail "cannot close '$title'"
+    h post --title "$title" --visible WM_CLOSE 0 0 >/dev/null || soak_fail "cannot close '$title'"
   fi
-  h wait-window --title "$title" --visible --gone --timeout 5000 >/dev/null || fail "the dialog '$title' stayed"
+  h wait-window --title "$title" --visible --gone --timeout 5000 >/dev/null || soak_fail "the dialog '$title' stayed"
 }
 
 # to_front TITLE: the harness's window of that title to the front.
-to_front() { h front --title "$1" >/dev/null || fail "cannot bring '$1' to the front"; }
+to_front() { h front --title "$1" >/dev/null || soak_fail "cannot bring '$1' to the front"; }
 
 # The untitled window is known by its handle: an empty title does not pass
 # through the harness's command line.
 UNTITLED=
 open_untitled() {
-  UNTITLED=$(field "$(h open --untitled --rect 500,100,800,250 --noactivate)" hwnd) || fail "no untitled window"
+  UNTITLED=$(field "$(h open --untitled --rect 500,100,800,250 --noactivate)" hwnd) || soak_fail "no untitled window"
 }
 
 # One round of everything; it ends as it began, with the titled window in
@@ -124,27 +155,27 @@ round() {
   local how=button
   ((ROUND % 2 == 0)) && how=close
   to_front "メモ帳" && wait_ticks 10
-  h front --hwnd "$UNTITLED" >/dev/null || fail "cannot bring the untitled window to the front"
+  h front --hwnd "$UNTITLED" >/dev/null || soak_fail "cannot bring the untitled window to the front"
   wait_ticks 5
   to_front "ダイアログ" && wait_ticks 5
   to_front "最大化" && wait_ticks 10
-  wait_for "the perch" 5 perch_shown || fail "no perch with the maximized window in front"
+  wait_for "the perch" 5 perch_shown || soak_fail "no perch with the maximized window in front"
   # The titled window moves and moves back: placed afresh each time, the
   # screen repainted.
-  h move --title "メモ帳" --rect 300,250,700,550 >/dev/null || fail "cannot move the titled window"
+  h move --title "メモ帳" --rect 300,250,700,550 >/dev/null || soak_fail "cannot move the titled window"
   to_front "メモ帳" && wait_ticks 10
-  h move --title "メモ帳" --rect 200,300,600,600 >/dev/null || fail "cannot move the titled window"
+  h move --title "メモ帳" --rect 200,300,600,600 >/dev/null || soak_fail "cannot move the titled window"
   wait_ticks 5
   # The untitled and the maximized windows go and come back.
-  h close --hwnd "$UNTITLED" >/dev/null || fail "cannot close the untitled window"
+  h close --hwnd "$UNTITLED" >/dev/null || soak_fail "cannot close the untitled window"
   open_untitled
-  h close --title "最大化" >/dev/null || fail "cannot close the maximized window"
+  h close --title "最大化" >/dev/null || soak_fail "cannot close the maximized window"
   wait_ticks 5
-  h open --title "最大化" --maximized >/dev/null || fail "cannot open the maximized window"
+  h open --title "最大化" --maximized >/dev/null || soak_fail "cannot open the maximized window"
   wait_ticks 10
   to_front "メモ帳" && wait_ticks 5
   # The menu, opened and dismissed.
-  open_tray_menu >/dev/null
+  tray_menu
   wait_ticks 3
   dismiss_menu
   # Sent away and called back: no ticks in between.
@@ -152,7 +183,7 @@ round() {
   local away
   away=$(ticks)
   h pump --ms 200 >/dev/null
-  (($(ticks) <= away + 1)) || fail "nuppel ticked while away ($away, then $(ticks))"
+  (($(ticks) <= away + 1)) || soak_fail "nuppel ticked while away ($away, then $(ticks))"
   pick 0
   wait_ticks 5
   dialog_round OPTION "これでいい？" 1 "$how"
@@ -160,13 +191,13 @@ round() {
   to_front "メモ帳" && wait_ticks 5
 }
 
-# warm_up: rounds until nuppel's GDI objects stay the same for two rounds
+# warm_up: rounds until nuppel's GDI objects stay the same for three rounds
 # in a row. Wine keeps up to 64 cached window DCs per process (each with its
 # region and surface) and makes a new one whenever a window asks for a DC
 # and none is free, so the first rounds fill that cache; at most 20 rounds.
 warm_up() {
   local last='' same=0 now gdi
-  while ((same < 2)); do
+  while ((same < 3)); do
     if ((ROUND >= 20)); then
       log "the GDI objects did not settle in 20 rounds: $last at the end"
       echo "soak: GREW (GDI objects, during the warm-up)"
@@ -175,7 +206,7 @@ warm_up() {
     round
     now=$(probe "$WIN_PID")
     gdi=$(key gdi_table_objects "$now")
-    [[ -n $gdi ]] || fail "the probe said: $now"
+    [[ -n $gdi ]] || soak_fail "the probe said: $now"
     log "warm-up round $ROUND: gdi=$gdi gdi_types=$(key gdi_table_types "$now")"
     if [[ $gdi == "$last" ]]; then same=$((same + 1)); else same=0; fi
     last=$gdi
@@ -193,7 +224,7 @@ snapshot() {
     gdi=$(key gdi_table_objects "$out") user=$(key user_windows "$out")
     priv=$(private_kb "$UNIX_PID")
     local win=$(($(key pagefile_usage "$out") / 1024))
-    [[ -n $gdi && -n $user && -n $priv ]] || fail "the probe said: $out"
+    [[ -n $gdi && -n $user && -n $priv ]] || soak_fail "the probe said: $out"
     [[ -z $min_gdi || $gdi -lt $min_gdi ]] && min_gdi=$gdi
     [[ -z $min_user || $user -lt $min_user ]] && min_user=$user
     [[ -z $min_priv || $priv -lt $min_priv ]] && min_priv=$priv
@@ -258,7 +289,7 @@ soak_main() {
     fail "cannot set the relay filter"
   TICK_TRACE=$ARTIFACTS/ticks.trace
   (
-    export WINEDEBUG=-all,+relay
+    export WINEDEBUG=+relay
     exec >>"$ARTIFACTS/nuppel.out" 2>"$TICK_TRACE"
     e2e_wine "$NUPPEL_EXE"
   ) &
@@ -312,6 +343,7 @@ soak_main() {
   echo "GDI by type before: $(s before types)"
   echo "GDI by type after:  $(s after types)"
   echo "GetGuiResources under Wine: $(key gui_gdi_objects_ok "$(cat "$ARTIFACTS/after.probe")") (1 = answered)"
+  echo "menus that let the keys pass and were opened again: $MENU_RETRIES"
   echo "soak: $verdict"
   [[ $verdict == ok ]] || return 3
 }
