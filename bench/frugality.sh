@@ -222,9 +222,12 @@ main() {
   # shellcheck source=../e2e/lib.sh
   source "$repo/e2e/lib.sh"
   E2E_CASE=frugality
-  ARTIFACTS=${BENCH_ARTIFACTS:-$repo/build/bench-artifacts}/frugality
-  rm -rf "$ARTIFACTS"
-  mkdir -p "$ARTIFACTS"
+  # A directory per run: two runs at once (two people on one checkout) must
+  # not share the trace and the screenshots.
+  local artifacts_base=${BENCH_ARTIFACTS:-$repo/build/bench-artifacts}
+  mkdir -p "$artifacts_base"
+  ARTIFACTS=$(mktemp -d "$artifacts_base/frugality-$(date +%Y%m%d-%H%M%S)-XXXX")
+  log "artifacts in $ARTIFACTS"
   RUN_DIR=$ARTIFACTS
   trap stop_desktop EXIT
   trap 'exit 143' TERM INT HUP

@@ -4,7 +4,9 @@
 # harness keeps changing the desktop under it, and its GDI objects, windows
 # and private memory must be where they were before.
 #
-#   bench/soak.sh [--ticks N] [--no-build]
+#   bench/soak.sh [--ticks N] [--only "PART..."] [--no-build]
+#
+# PARTS of a round: windows menu away option about (all by default).
 #
 # A long test, not part of scripts/test.sh's normal run.
 #
@@ -85,9 +87,16 @@ perch_shown() { h find-window --title Form1 --process nuppel.exe --visible >/dev
 menu_open() { h find-window --class '#32768' --visible >/dev/null 2>&1; }
 menu_closed() { ! menu_open; }
 
+# dismiss_menu: Escape, which a tick can take away as it can the keys of
+# pick; sent again then, and counted.
 dismiss_menu() {
-  h post --class '#32768' --visible WM_KEYDOWN 0x1b 0 >/dev/null || soak_fail "no menu to dismiss"
-  wait_for "the menu to close" 5 menu_closed || soak_fail "the menu stayed open"
+  local _
+  for _ in 1 2 3 4; do
+    h post --class '#32768' --visible WM_KEYDOWN 0x1b 0 >/dev/null || soak_fail "no menu to dismiss"
+    wait_for "the menu to close" 3 menu_closed && return 0
+    MENU_RETRIES=$((MENU_RETRIES + 1))
+  done
+  soak_fail "the menu stayed open after four Escapes"
 }
 
 tray_menu() {
@@ -95,12 +104,15 @@ tray_menu() {
   h wait-menu --timeout 5000 >/dev/null || soak_fail "the tray menu did not open"
 }
 
-# pick ITEM: opens the tray menu and picks an item (0 to 3). Under load the
-# menu now and then lets the posted keys pass without acting on them; it is
-# then dismissed and opened again, once, and the retries are counted.
+# pick ITEM: opens the tray menu and picks an item (0 to 3). The menu's keys
+# are posted, and a tick that falls while the menu is open and repaints
+# (the target's rectangle changed) processes pending events itself: it takes
+# the keys out of the queue before the menu's own loop sees them, and they
+# are lost. With a 20 ms tick that happens now and then; the menu is then
+# dismissed and opened again, up to three times, and the retries are counted.
 pick() {
   local _
-  for _ in 1 2; do
+  for _ in 1 2 3 4; do
     tray_menu
     h menu-pick "$1" >/dev/null || soak_fail "could not pick item $1"
     if wait_for "the menu to close" 3 menu_closed; then
@@ -110,7 +122,7 @@ pick() {
     log "the menu did not act on the keys for item $1; dismissed and opened again"
     dismiss_menu
   done
-  soak_fail "the menu did not act on the keys for item $1, twice"
+  soak_fail "the menu did not act on the keys for item $1, four times"
 }
 
 # click_button DIALOG_TITLE TEXT: a real click on a dialog's button.
@@ -147,13 +159,12 @@ open_untitled() {
   UNTITLED=$(field "$(h open --untitled --rect 500,100,800,250 --noactivate)" hwnd) || soak_fail "no untitled window"
 }
 
-# One round of everything; it ends as it began, with the titled window in
-# front and no menu or dialog open.
-ROUND=0
-round() {
-  ROUND=$((ROUND + 1))
-  local how=button
-  ((ROUND % 2 == 0)) && how=close
+# The parts of a round; each ends with the titled window in front and no
+# menu or dialog open. --only runs some of them after the warm-up, to find
+# out which one a growth comes from.
+PARTS="windows menu away option about"
+
+part_windows() {
   to_front "メモ帳" && wait_ticks 10
   h front --hwnd "$UNTITLED" >/dev/null || soak_fail "cannot bring the untitled window to the front"
   wait_ticks 5
@@ -174,11 +185,16 @@ round() {
   h open --title "最大化" --maximized >/dev/null || soak_fail "cannot open the maximized window"
   wait_ticks 10
   to_front "メモ帳" && wait_ticks 5
-  # The menu, opened and dismissed.
+}
+
+part_menu() {
   tray_menu
   wait_ticks 3
   dismiss_menu
-  # Sent away and called back: no ticks in between.
+}
+
+# Sent away and called back: no ticks in between.
+part_away() {
   pick 0
   local away
   away=$(ticks)
@@ -186,20 +202,53 @@ round() {
   (($(ticks) <= away + 1)) || soak_fail "nuppel ticked while away ($away, then $(ticks))"
   pick 0
   wait_ticks 5
-  dialog_round OPTION "これでいい？" 1 "$how"
-  dialog_round "何かご用？" "もういいの？" 2 "$how"
+}
+
+# The dialogs close by their buttons and by their close boxes in turn.
+closing() { if ((ROUND % 2)); then echo button; else echo close; fi; }
+
+part_option() {
+  dialog_round OPTION "これでいい？" 1 "$(closing)"
   to_front "メモ帳" && wait_ticks 5
 }
 
-# warm_up: rounds until nuppel's GDI objects stay the same for three rounds
-# in a row. Wine keeps up to 64 cached window DCs per process (each with its
-# region and surface) and makes a new one whenever a window asks for a DC
-# and none is free, so the first rounds fill that cache; at most 20 rounds.
+part_about() {
+  dialog_round "何かご用？" "もういいの？" 2 "$(closing)"
+  to_front "メモ帳" && wait_ticks 5
+}
+
+# round [PARTS]: one round of the parts named, all by default.
+ROUND=0
+round() {
+  ROUND=$((ROUND + 1))
+  local part
+  for part in ${1:-$PARTS}; do
+    "part_$part"
+  done
+}
+
+# settle: the desktop of the measurements: the titled window in front, the
+# character drawn on it, then 100 ticks.
+settle() {
+  to_front "メモ帳"
+  wait_for "the titled window in front" 5 foreground_is "メモ帳" >/dev/null ||
+    soak_fail "the titled window does not come to the front"
+  wait_sprite 5 "$BG" "${PIC1[@]}" 200,537 226,226 >/dev/null || soak_fail "no character on the titled window"
+  wait_ticks 100
+}
+
+foreground_is() { [[ $(field "$(h foreground)" title) == "$1" ]]; }
+
+# warm_up: full rounds until nuppel's GDI objects stay the same for three
+# rounds in a row. Wine keeps up to 64 cached window DCs per process (each
+# with its region and surface) and makes a new one whenever a window asks for
+# a DC and none is free; the ABOUT dialog alone adds one per opening, so the
+# first rounds fill that cache. At most 40 rounds.
 warm_up() {
   local last='' same=0 now gdi
   while ((same < 3)); do
-    if ((ROUND >= 20)); then
-      log "the GDI objects did not settle in 20 rounds: $last at the end"
+    if ((ROUND >= 40)); then
+      log "the GDI objects did not settle in 40 rounds: $last at the end"
       echo "soak: GREW (GDI objects, during the warm-up)"
       exit 3
     fi
@@ -245,13 +294,18 @@ s() {
 }
 
 soak_main() {
-  local want_ticks=10000 build=1
+  local want_ticks=10000 build=1 only=''
   while (($# > 0)); do
     case $1 in
       --ticks) want_ticks=$2; shift 2 ;;
+      --only) only=$2; shift 2 ;;
       --no-build) build=0; shift ;;
-      *) echo "usage: bench/soak.sh [--ticks N] [--no-build]" >&2; return 1 ;;
+      *) echo "usage: bench/soak.sh [--ticks N] [--only \"PART...\"] [--no-build]" >&2; return 1 ;;
     esac
+  done
+  local part
+  for part in $only; do
+    [[ " $PARTS " == *" $part "* ]] || { echo "soak: no part '$part' (parts: $PARTS)" >&2; return 1; }
   done
   cd "$repo" || return 1
   if ((build)); then
@@ -268,9 +322,12 @@ soak_main() {
 
   source "$repo/e2e/lib.sh"
   E2E_CASE=soak
-  ARTIFACTS=${BENCH_ARTIFACTS:-$repo/build/bench-artifacts}/soak
-  rm -rf "$ARTIFACTS"
-  mkdir -p "$ARTIFACTS"
+  # A directory per run: two runs at once (two people on one checkout) must
+  # not share the trace and the screenshots.
+  local artifacts_base=${BENCH_ARTIFACTS:-$repo/build/bench-artifacts}
+  mkdir -p "$artifacts_base"
+  ARTIFACTS=$(mktemp -d "$artifacts_base/soak-$(date +%Y%m%d-%H%M%S)-XXXX")
+  log "artifacts in $ARTIFACTS"
   trap stop_desktop EXIT
   trap 'exit 143' TERM INT HUP
   local started=$SECONDS
@@ -280,8 +337,7 @@ soak_main() {
   open_untitled
   h open --title "最大化" --maximized >/dev/null
   h open --title "メモ帳" --rect 200,300,600,600 >/dev/null
-  local bg
-  bg=$(screenshot background)
+  BG=$(screenshot background)
 
   # Relay traces only the calls named in the registry, and only of a
   # process started with +relay.
@@ -297,16 +353,16 @@ soak_main() {
   wait_for "nuppel's main window" 30 nuppel_main_window >/dev/null || fail "nuppel did not start"
   WIN_PID=$(h pids --process nuppel.exe) UNIX_PID=$(unix_pids nuppel.exe)
   [[ $WIN_PID =~ ^[0-9]+$ && $UNIX_PID =~ ^[0-9]+$ ]] || fail "not one nuppel process: '$WIN_PID' / '$UNIX_PID'"
-  wait_sprite 6 "$bg" "${PIC1[@]}" 200,537 226,226 >/dev/null || fail "no sprite on the window"
+  wait_sprite 6 "$BG" "${PIC1[@]}" 200,537 226,226 >/dev/null || fail "no sprite on the window"
   log "nuppel ticks every ${INTERVAL_MS} ms (Windows pid $WIN_PID, Unix pid $UNIX_PID)"
 
   warm_up
-  wait_ticks 100
+  settle
   snapshot before
   screenshot before >/dev/null
   local from=$(($(s before ticks)))
   while (($(ticks) - from < want_ticks)); do
-    round
+    round "$only"
     if ((ROUND % ${SOAK_REPORT_EVERY:-10} == 0)); then
       local now
       now=$(probe "$WIN_PID")
@@ -315,10 +371,9 @@ soak_main() {
         "gdi_types=$(key gdi_table_types "$now")"
     fi
   done
-  wait_ticks 100
+  settle
   snapshot after
   screenshot after >/dev/null
-  wait_sprite 3 "$bg" "${PIC1[@]}" 200,537 226,226 >/dev/null || fail "no sprite on the window at the end"
   nuppel_running || fail "nuppel ended"
 
   local ran=$(($(s after ticks) - from)) soak_seconds=$(($(s after time) - $(s before time)))
@@ -330,7 +385,7 @@ soak_main() {
   ((d_gdi > GDI_SLACK || d_user > USER_SLACK || d_priv > PRIVATE_SLACK_KB)) && verdict=GREW
 
   echo
-  echo "== soak: $ran ticks of ${INTERVAL_MS} ms in ${soak_seconds}s ($((ROUND - WARM_ROUNDS)) rounds after $WARM_ROUNDS of warm-up;" \
+  echo "== soak${only:+ of $only}: $ran ticks of ${INTERVAL_MS} ms in ${soak_seconds}s ($((ROUND - WARM_ROUNDS)) rounds after $WARM_ROUNDS of warm-up;" \
     "$((SECONDS - started)) s in all)"
   printf '%-34s %12s %12s %10s %s\n' "" before after growth allowed
   printf '%-34s %12s %12s %+10d %s\n' "GDI objects (handle table)" "$(s before gdi)" "$(s after gdi)" "$d_gdi" "$GDI_SLACK"
@@ -343,7 +398,7 @@ soak_main() {
   echo "GDI by type before: $(s before types)"
   echo "GDI by type after:  $(s after types)"
   echo "GetGuiResources under Wine: $(key gui_gdi_objects_ok "$(cat "$ARTIFACTS/after.probe")") (1 = answered)"
-  echo "menus that let the keys pass and were opened again: $MENU_RETRIES"
+  echo "menu keys a tick took away, sent again: $MENU_RETRIES"
   echo "soak: $verdict"
   [[ $verdict == ok ]] || return 3
 }
