@@ -50,7 +50,13 @@ std::int32_t perch_form::top() {
     return static_cast<std::int32_t>(r.top);
 }
 
+// The tick hides and parks the perch window before every edge pose, mostly
+// when it is hidden and parked already: those calls are skipped, since each
+// is a round trip to the window server.
 void perch_form::move(std::int32_t x, std::int32_t y) {
+    RECT r{};
+    if (GetWindowRect(hwnd(), &r) && r.left == x && r.top == y)
+        return;
     SetWindowPos(hwnd(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -77,7 +83,10 @@ void perch_form::set_bounds(std::int32_t x, std::int32_t y, std::int32_t width,
     UpdateWindow(hwnd());
 }
 
-void perch_form::hide() { ShowWindow(hwnd(), SW_HIDE); }
+void perch_form::hide() {
+    if (IsWindowVisible(hwnd()))
+        ShowWindow(hwnd(), SW_HIDE);
+}
 
 void perch_form::bring_to_top(bool show) {
     // 0x53 = SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE; 0x13 without the show.
