@@ -65,7 +65,7 @@ HWND harness_owner();
 // Our windows still open; the last one to close ends a one-shot run.
 int own_window_count();
 
-// Looking at any process's windows (inspect.cpp).
+// Looking at any process's windows (look.cpp).
 struct window_query {
     std::optional<std::wstring> title;
     std::optional<std::wstring> klass;

@@ -61,26 +61,26 @@ sim_desktop::window* sim_desktop::find(window_handle wnd) {
     return const_cast<window*>(static_cast<const sim_desktop*>(this)->find(wnd));
 }
 
-const window_spec* sim_desktop::spec(window_handle wnd) const {
+const window_spec* sim_desktop::traits(window_handle wnd) const {
     const window* w = find(wnd);
-    return w ? &w->spec : nullptr;
+    return w ? &w->traits : nullptr;
 }
 
 int sim_desktop::window_text_length(window_handle wnd) {
     const window* w = find(wnd);
     if (!w)
         return 0;
-    return static_cast<int>(std::min<std::size_t>(w->spec.title.size(), title_buffer - 1));
+    return static_cast<int>(std::min<std::size_t>(w->traits.title.size(), title_buffer - 1));
 }
 
 std::intptr_t sim_desktop::dialog_procedure(window_handle wnd) {
     const window* w = find(wnd);
-    return w ? w->spec.dialog_procedure : 0;
+    return w ? w->traits.dialog_procedure : 0;
 }
 
 void sim_desktop::window_rect(window_handle wnd, rect& out) {
     if (const window* w = find(wnd))
-        out = w->spec.bounds;
+        out = w->traits.bounds;
 }
 
 void sim_desktop::invalidate_all(const rect& area) {
@@ -93,7 +93,7 @@ void sim_desktop::taskbar_pos(appbar_data& data) {
     ++taskbar_queries_;
     if (taskbar_)
         if (const window* w = find(*taskbar_))
-            data.rc = w->spec.bounds;
+            data.rc = w->traits.bounds;
 }
 
 void sim_desktop::process_pending_events() {
@@ -109,7 +109,7 @@ void sim_desktop::run_message_loop() {
 int sim_desktop::top_window_at(std::int64_t x, std::int64_t y, window_handle ignore) const {
     for (int i = static_cast<int>(windows_.size()) - 1; i >= 0; --i) {
         const window& w = windows_[static_cast<std::size_t>(i)];
-        const window_spec& s = w.spec;
+        const window_spec& s = w.traits;
         if (s.visible && contains(s.bounds, x, y) && (ignore == 0 || w.handle != ignore))
             return i;
     }
@@ -121,7 +121,7 @@ std::uint32_t sim_desktop::window_pixel(std::int64_t x, std::int64_t y,
     const int i = top_window_at(x, y, ignore);
     if (i < 0)
         return black;
-    const window_spec& s = windows_[static_cast<std::size_t>(i)].spec;
+    const window_spec& s = windows_[static_cast<std::size_t>(i)].traits;
     return s.paint ? s.paint(x - s.bounds.left, y - s.bounds.top) : black;
 }
 
@@ -135,7 +135,7 @@ void sim_desktop::paint_windows(framebuffer& fb, const rect& area) const {
     // Bottom to top, each window over the ones below it: the same pixels as
     // asking every pixel for its topmost window, in a fraction of the time.
     for (const window& w : windows_) {
-        const window_spec& s = w.spec;
+        const window_spec& s = w.traits;
         if (!s.visible || !s.paint)
             continue;
         const std::int64_t x0 = std::max<std::int64_t>({area.left, s.bounds.left, 0});
@@ -157,9 +157,9 @@ void sim_desktop::repaint(const rect& area, std::optional<window_handle> only) {
         return;
     }
     const window* w = find(*only);
-    if (!w || !w->spec.visible || !w->spec.paint)
+    if (!w || !w->traits.visible || !w->traits.paint)
         return;
-    const rect& b = w->spec.bounds;
+    const rect& b = w->traits.bounds;
     const std::int64_t x0 = std::max<std::int64_t>({area.left, b.left, 0});
     const std::int64_t y0 = std::max<std::int64_t>({area.top, b.top, 0});
     const std::int64_t x1 = std::min<std::int64_t>({area.right, b.right, screen_.width});
@@ -168,7 +168,7 @@ void sim_desktop::repaint(const rect& area, std::optional<window_handle> only) {
         for (std::int64_t x = x0; x < x1; ++x)
             if (windows_[static_cast<std::size_t>(top_window_at(x, y))].handle == *only)
                 screen_.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) =
-                    w->spec.paint(x - b.left, y - b.top);
+                    w->traits.paint(x - b.left, y - b.top);
 }
 
 void sim_desktop::post_repaint(const rect& area) {
@@ -178,19 +178,19 @@ void sim_desktop::post_repaint(const rect& area) {
 void sim_desktop::insert_in_band(window w) {
     // Topmost windows stay above all others; the background stays at the bottom.
     auto first_topmost = std::find_if(windows_.begin() + 1, windows_.end(),
-                                      [](const window& v) { return v.spec.topmost; });
-    if (w.spec.topmost)
+                                      [](const window& v) { return v.traits.topmost; });
+    if (w.traits.topmost)
         windows_.push_back(std::move(w));
     else
         windows_.insert(first_topmost, std::move(w));
 }
 
-window_handle sim_desktop::add_window(window_spec spec) {
+window_handle sim_desktop::add_window(window_spec traits) {
     const window_handle handle = next_handle_;
     next_handle_ += 0x10;
-    const bool visible = spec.visible;
-    const rect bounds = spec.bounds;
-    insert_in_band({handle, std::move(spec)});
+    const bool visible = traits.visible;
+    const rect bounds = traits.bounds;
+    insert_in_band({handle, std::move(traits)});
     if (visible)
         post_repaint(bounds);
     return handle;
@@ -203,8 +203,8 @@ void sim_desktop::close_window(window_handle wnd) {
                            [wnd](const window& w) { return w.handle == wnd; });
     if (it == windows_.end())
         return;
-    if (it->spec.visible)
-        post_repaint(it->spec.bounds);
+    if (it->traits.visible)
+        post_repaint(it->traits.bounds);
     windows_.erase(it);
     if (taskbar_ == wnd)
         taskbar_.reset();
@@ -212,11 +212,11 @@ void sim_desktop::close_window(window_handle wnd) {
 
 void sim_desktop::set_bounds(window_handle wnd, const rect& bounds) {
     window* w = find(wnd);
-    if (!w || w->spec.bounds == bounds)
+    if (!w || w->traits.bounds == bounds)
         return;
-    const rect old = w->spec.bounds;
-    w->spec.bounds = bounds;
-    if (w->spec.visible) {
+    const rect old = w->traits.bounds;
+    w->traits.bounds = bounds;
+    if (w->traits.visible) {
         post_repaint(old);
         post_repaint(bounds);
     }
@@ -224,10 +224,10 @@ void sim_desktop::set_bounds(window_handle wnd, const rect& bounds) {
 
 void sim_desktop::set_visible(window_handle wnd, bool visible) {
     window* w = find(wnd);
-    if (!w || w->spec.visible == visible)
+    if (!w || w->traits.visible == visible)
         return;
-    w->spec.visible = visible;
-    post_repaint(w->spec.bounds);
+    w->traits.visible = visible;
+    post_repaint(w->traits.bounds);
 }
 
 void sim_desktop::raise(window_handle wnd) {
@@ -239,8 +239,8 @@ void sim_desktop::raise(window_handle wnd) {
         return;
     window w = std::move(*it);
     windows_.erase(it);
-    const bool visible = w.spec.visible;
-    const rect bounds = w.spec.bounds;
+    const bool visible = w.traits.visible;
+    const rect bounds = w.traits.bounds;
     insert_in_band(std::move(w));
     if (visible)
         post_repaint(bounds);
@@ -248,30 +248,30 @@ void sim_desktop::raise(window_handle wnd) {
 
 void sim_desktop::set_topmost(window_handle wnd, bool topmost) {
     window* w = find(wnd);
-    if (!w || wnd == background_ || w->spec.topmost == topmost)
+    if (!w || wnd == background_ || w->traits.topmost == topmost)
         return;
-    w->spec.topmost = topmost;
+    w->traits.topmost = topmost;
     raise(wnd);
 }
 
 void sim_desktop::set_title(window_handle wnd, std::string title) {
     if (window* w = find(wnd))
-        w->spec.title = std::move(title);
+        w->traits.title = std::move(title);
 }
 
 void sim_desktop::set_dialog_procedure(window_handle wnd, std::intptr_t value) {
     if (window* w = find(wnd))
-        w->spec.dialog_procedure = value;
+        w->traits.dialog_procedure = value;
 }
 
 void sim_desktop::set_painter(window_handle wnd, window_painter paint) {
     window* w = find(wnd);
     if (!w)
         return;
-    w->spec.paint = std::move(paint);
+    w->traits.paint = std::move(paint);
     events_.post([this, wnd] {
         if (const window* v = find(wnd))
-            repaint(v->spec.bounds, wnd);
+            repaint(v->traits.bounds, wnd);
     });
 }
 
@@ -279,7 +279,7 @@ void sim_desktop::update_window(window_handle wnd, const rect& area) {
     const window* w = find(wnd);
     if (!w)
         return;
-    const rect& b = w->spec.bounds;
+    const rect& b = w->traits.bounds;
     repaint({std::max(area.left, b.left), std::max(area.top, b.top), std::min(area.right, b.right),
              std::min(area.bottom, b.bottom)},
             wnd);
@@ -306,7 +306,7 @@ void sim_desktop::remove_taskbar() {
 
 void sim_desktop::set_screen_size(std::int32_t width, std::int32_t height) {
     screen_.reset(width, height, black);
-    windows_.front().spec.bounds = {0, 0, screen_.width, screen_.height};
+    windows_.front().traits.bounds = {0, 0, screen_.width, screen_.height};
     repaint({0, 0, screen_.width, screen_.height});
 }
 

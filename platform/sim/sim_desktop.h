@@ -66,12 +66,12 @@ public:
 
     // A new window on top of its band (topmost windows above all others),
     // not activated. Its first paint waits in the queue, as WM_PAINT does.
-    window_handle add_window(window_spec spec);
+    window_handle add_window(window_spec traits);
     // Gone: its handle is stale from now on, and the place it covered repaints
     // when events are processed.
     void close_window(window_handle wnd);
     bool exists(window_handle wnd) const { return find(wnd) != nullptr; }
-    const window_spec* spec(window_handle wnd) const;
+    const window_spec* traits(window_handle wnd) const;
 
     // SetWindowPos / ShowWindow: nothing repaints at once; the area the window
     // left and the area it now takes are painted when events are processed.
@@ -120,7 +120,7 @@ public:
 private:
     struct window {
         window_handle handle;
-        window_spec spec;
+        window_spec traits;
     };
     const window* find(window_handle wnd) const;
     window* find(window_handle wnd);

@@ -34,12 +34,12 @@ sim_perch_window::~sim_perch_window() {
 }
 
 rect sim_perch_window::bounds() const {
-    const window_spec* s = desk_.spec(handle_);
+    const window_spec* s = desk_.traits(handle_);
     return s ? s->bounds : rect{};
 }
 
 bool sim_perch_window::visible() const {
-    const window_spec* s = desk_.spec(handle_);
+    const window_spec* s = desk_.traits(handle_);
     return s && s->visible;
 }
 

@@ -141,14 +141,14 @@ const layout_dialog::control_state* layout_dialog::find(HWND hwnd) const {
     return nullptr;
 }
 
-HFONT layout_dialog::font_for(const font_spec& spec, int dpi) {
-    if (!spec.face)
+HFONT layout_dialog::font_for(const font_spec& wanted, int dpi) {
+    if (!wanted.face)
         return default_font_.get();
     LOGFONTW lf{};
-    lf.lfHeight = -clamp_to_int(std::llround(spec.points * dpi / 72.0));
-    lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfCharSet = static_cast<BYTE>(spec.charset);
-    const std::wstring face = to_wide(spec.face);
+    lf.lfHeight = -clamp_to_int(std::llround(wanted.points * dpi / 72.0));
+    lf.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfCharSet = static_cast<BYTE>(wanted.charset);
+    const std::wstring face = to_wide(wanted.face);
     std::copy_n(face.begin(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1), lf.lfFaceName);
     unique_font font = win32_handles::create_font_indirect(lf);
     if (!font)

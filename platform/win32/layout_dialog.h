@@ -60,7 +60,7 @@ private:
     LRESULT handle_message(UINT msg, WPARAM wparam, LPARAM lparam) override;
     void on_destroyed() override;
     void build_controls(int dpi);
-    HFONT font_for(const font_spec& spec, int dpi);
+    HFONT font_for(const font_spec& wanted, int dpi);
     const control_state* find(HWND hwnd) const;
     control_state* find_id(int id);
     LRESULT colour_control(HDC dc, HWND control);
