@@ -130,7 +130,10 @@ case_option_dialog() {
   button=$(grep 'text=これでいい？$' <<<"$dialog") || fail "no confirm button: $dialog"
   # The button stores both options and closes the dialog.
   IFS=, read -r l t r b <<<"$(field "$button" rect)"
-  xdo mousemove $(((l + r) / 2)) $(((t + b) / 2)) click 1
+  # A hand's click: the pointer rests on the button before the press, and the
+  # release follows a moment later (a click at once was sometimes lost by
+  # Wine on a loaded machine).
+  xdo mousemove $(((l + r) / 2)) $(((t + b) / 2)) sleep 0.2 mousedown 1 sleep 0.1 mouseup 1
   h wait-window --title OPTION --visible --gone --timeout 5000 >/dev/null || fail "the dialog stayed open"
   expect_eq "stored option2" 1 "$(reg_get option2)"
   expect_eq "stored option3" 1 "$(reg_get option3)"
