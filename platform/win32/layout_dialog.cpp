@@ -54,15 +54,6 @@ layout_dialog::~layout_dialog() { destroy(); }
 void layout_dialog::load_window() {
     if (exists())
         return;
-    // The common controls are set up on the first dialog, not at start-up:
-    // most runs never open one, and under Wine they cost 1.7 MB at once.
-    static const bool controls_ready = [] {
-        INITCOMMONCONTROLSEX controls{};
-        controls.dwSize = sizeof(controls);
-        controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
-        return InitCommonControlsEx(&controls) != FALSE;
-    }();
-    (void)controls_ready;
     const int dpi = screen_dpi();
     // A fixed single border, no minimize or maximize box; the system menu
     // brings the close box and the icon. WS_EX_APPWINDOW gives it a taskbar
