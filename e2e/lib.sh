@@ -319,14 +319,16 @@ default_perch_position() {
   echo "$x,$y"
 }
 
-# wait_perch_at X,Y SECONDS: the perch window shown with its top-left there.
+# perch_at X,Y: the perch window shown at its full size (108 x 92) with its
+# top-left there. Every draw shrinks it to nothing for a moment, so that the
+# windows below repaint: a look at such a moment is no answer yet.
 perch_at() {
   local want=$1 w
   w=$(perch_window) || return 1
   [[ $(field "$w" visible) == 1 ]] || return 1
   local rect
   rect=$(field "$w" rect)
-  [[ ${rect%,*,*} == "$want" ]] || { echo "perch at $rect"; return 1; }
+  [[ $rect == "$want,$((${want%,*} + 108)),$((${want#*,} + 92))" ]] || { echo "perch at $rect"; return 1; }
   echo "$w"
 }
 

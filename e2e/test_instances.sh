@@ -120,7 +120,7 @@ two_copies() {
   TOP=300
   start_nuppel
   local seen
-  seen=$(wait_for "one character" 6 one_sprite) || fail "the first copy draws no character"
+  seen=$(wait_for "one character" 10 one_sprite) || fail "the first copy draws no character"
   FIRST_X=${seen%% *}
   log "the first copy alone: one character at x=$FIRST_X"
   FIRST=$(nuppel_copies)

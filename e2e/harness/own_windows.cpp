@@ -221,11 +221,20 @@ HWND own_target(const command& cmd, reply& out)
     return nullptr;
 }
 
-void bring_to_front(HWND hwnd)
+// Wine hands the foreground over through its server and the window manager,
+// so on a loaded machine it can come a while after the calls return; the
+// tests look at the foreground window, so wait for it (with a deadline).
+bool bring_to_front(HWND hwnd)
 {
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(hwnd);
     SetActiveWindow(hwnd);
+    const DWORD start = GetTickCount();
+    while (GetForegroundWindow() != hwnd) {
+        if (GetTickCount() - start > 5000) return false;
+        pump_for(20);
+    }
+    return true;
 }
 
 }  // namespace
@@ -313,7 +322,10 @@ void open_window(const command& cmd, reply& out)
         } else {
             ShowWindow(hwnd, cmd.has("noactivate") ? SW_SHOWNOACTIVATE : SW_SHOW);
         }
-        if (!cmd.has("noactivate")) bring_to_front(hwnd);
+        if (!cmd.has("noactivate") && !bring_to_front(hwnd)) {
+            out.fail("the window did not come to the foreground");
+            return;
+        }
     }
     UpdateWindow(hwnd);
     pump_for(0);
@@ -348,7 +360,10 @@ void front_window(const command& cmd, reply& out)
 {
     HWND hwnd = own_target(cmd, out);
     if (!hwnd) return;
-    bring_to_front(hwnd);
+    if (!bring_to_front(hwnd)) {
+        out.fail("the window did not come to the foreground");
+        return;
+    }
     pump_for(0);
     out.say(describe_window(hwnd));
 }
