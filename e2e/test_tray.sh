@@ -126,6 +126,14 @@ case_option_dialog() {
     fail "no ticked box for untitled windows: $dialog"
   grep -q 'checked=1 .*text=ダイアログウインドウには現れない$' <<<"$dialog" ||
     fail "no ticked box for dialogs: $dialog"
+  # Resting the pointer on a box shows its tooltip, a window of nuppel's own
+  # (the common controls are loaded with the first dialog).
+  local box
+  box=$(grep 'text=タイトルの無いウインドウには現れない$' <<<"$dialog")
+  IFS=, read -r l t r b <<<"$(field "$box" rect)"
+  xdo mousemove $(((l + r) / 2)) $(((t + b) / 2)) sleep 0.1 mousemove $(((l + r) / 2 + 2)) $(((t + b) / 2))
+  wait_for "a tooltip" 5 h find-window --class tooltips_class32 --process nuppel.exe --visible >/dev/null ||
+    fail "no tooltip over the box"
   local button
   button=$(grep 'text=これでいい？$' <<<"$dialog") || fail "no confirm button: $dialog"
   # The button stores both options and closes the dialog.

@@ -112,6 +112,15 @@ struct kill_timer_traits {
 };
 using unique_kill_timer = unique_handle<kill_timer_traits>;
 
+// LoadLibraryEx → FreeLibrary.
+struct free_library_traits {
+    using type = HMODULE;
+    static type invalid() noexcept { return nullptr; }
+    static void close(type h) noexcept { FreeLibrary(h); }
+    using factory = win32_handles;
+};
+using unique_free_library = unique_handle<free_library_traits>;
+
 // The factories. Each returns an empty owner when the call fails.
 class win32_handles {
 public:
@@ -170,6 +179,13 @@ public:
     static unique_destroy_icon load_icon_image(HINSTANCE module, int id, int cx, int cy) {
         return unique_destroy_icon(static_cast<HICON>(
             LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, cx, cy, LR_DEFAULTCOLOR)));
+    }
+
+    // A DLL of the system's, looked up in the system directory only (never in
+    // the program's or the current directory, where anyone may put one). A
+    // side-by-side assembly named in the manifest still wins, as for imports.
+    static unique_free_library load_system_library(const wchar_t* name) {
+        return unique_free_library(LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
     }
 
     static unique_destroy_window create_window_ex(DWORD ex_style, const wchar_t* class_name,

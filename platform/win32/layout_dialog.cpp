@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/win32/convert.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_desktop.h"
 
@@ -27,6 +28,29 @@ COLORREF to_colorref(std::uint32_t rrggbb) {
 bool takes_focus(const control_layout& c) {
     return c.visible && (c.kind == control_kind::check_box ||
                          c.kind == control_kind::push_button || c.kind == control_kind::text_box);
+}
+
+// The common controls (the tooltips) are loaded with the first dialog, not
+// imported: most runs never open one, and under Wine loading the library
+// costs 1.7 MB of memory at once. The manifest's activation context makes it
+// version 6. It stays loaded until the program ends.
+void load_common_controls() {
+    static const unique_free_library library = [] {
+        unique_free_library lib = win32_handles::load_system_library(L"comctl32.dll");
+        using init_fn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        // Through a function type of no arguments, which any other converts
+        // to and from without a warning.
+        const auto init = lib ? reinterpret_cast<init_fn>(reinterpret_cast<void (*)()>(
+                                    GetProcAddress(lib.get(), "InitCommonControlsEx")))
+                              : nullptr;
+        if (init) {
+            INITCOMMONCONTROLSEX controls{};
+            controls.dwSize = sizeof(controls);
+            controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
+            init(&controls);
+        }
+        return lib;
+    }();
 }
 
 // The outer size of a control whose client area is w x h.
@@ -54,6 +78,7 @@ layout_dialog::~layout_dialog() { destroy(); }
 void layout_dialog::load_window() {
     if (exists())
         return;
+    load_common_controls();
     const int dpi = screen_dpi();
     // A fixed single border, no minimize or maximize box; the system menu
     // brings the close box and the icon. WS_EX_APPWINDOW gives it a taskbar

@@ -1,7 +1,6 @@
 // The Windows program: the windows and services in the order the program
 // expects them, the program, its load handler, then the message loop.
 #include <windows.h>
-#include <commctrl.h>
 
 #include "engine/random.h"
 #include "platform/win32/main_form.h"
@@ -21,11 +20,6 @@
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     using namespace nuppel;
     using namespace nuppel::win32;
-
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof(controls);
-    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
-    InitCommonControlsEx(&controls);
 
     // One icon at the two sizes the system draws: captions and taskbar
     // buttons, the notification area.
