@@ -49,7 +49,9 @@ public:
 
     // A new, empty (0 x 0) surface.
     virtual std::unique_ptr<surface> create_surface() = 0;
-    // A surface holding one of the embedded pictures at its own size.
+    // A surface holding one of the embedded pictures at its own size, to copy
+    // from. It may keep the picture's own palette instead of the screen's
+    // format: copies from it convert every pixel exactly.
     virtual std::unique_ptr<surface> load_picture(picture_id id) = 0;
 };
 

@@ -1,5 +1,5 @@
-// Decoding of the program's GIF pictures into plain 0x00RRGGBB pixels, shared
-// by the Windows backend and the simulated desktop.
+// Decoding of the program's GIF pictures into a palette and one index per
+// pixel, shared by the Windows backend and the simulated desktop.
 #pragma once
 
 #include <cstddef>
@@ -9,10 +9,16 @@
 
 namespace nuppel {
 
+// A GIF frame has at most 256 colours, so a palette of at most 256 entries
+// and a byte per pixel hold it exactly, at a quarter of 32-bit pixels.
 struct decoded_picture {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::vector<std::uint32_t> pixels; // row by row, top row first, 0x00RRGGBB
+    std::vector<std::uint32_t> palette;  // 0x00RRGGBB, at most 256 entries
+    std::vector<std::uint8_t> indices;   // row by row, top row first
+
+    // The pixels as 0x00RRGGBB, row by row.
+    std::vector<std::uint32_t> rgb() const;
 };
 
 // The first frame of a GIF; nullopt when the data is no GIF or is damaged.

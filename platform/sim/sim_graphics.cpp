@@ -101,7 +101,7 @@ std::unique_ptr<surface> sim_graphics::load_picture(picture_id id) {
     }
     s->pixels().width = picture->width;
     s->pixels().height = picture->height;
-    s->pixels().pixels = std::move(picture->pixels);
+    s->pixels().pixels = picture->rgb();
     return s;
 }
 

@@ -1,4 +1,4 @@
-// A surface: a 32-bit top-down DIB section selected into a memory DC of its own.
+// A surface: a DIB section selected into a memory DC of its own.
 #pragma once
 
 #include <windows.h>
@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/graphics.h"
+#include "platform/picture_decode.h"
 #include "platform/win32/handles.h"
 
 namespace nuppel::win32 {
@@ -15,23 +16,28 @@ public:
     dib_surface();
 
     // Keeps the pixels when the size is unchanged; otherwise the surface gets
-    // a new, black bitmap of the new size (none for an empty size). A size the
-    // system cannot give leaves the surface as it was.
+    // a new, black, 32-bit top-down bitmap of the new size (none for an empty
+    // size). A size the system cannot give leaves the surface as it was.
     void set_size(std::int32_t width, std::int32_t height) override;
     std::int32_t width() const override { return width_; }
     std::int32_t height() const override { return height_; }
     dc_handle dc() const override;
 
-    // The pixels, 0x00RRGGBB, width() per row, top row first; null when empty.
-    std::uint32_t* pixels() { return bits_; }
+    // Holds the picture as an 8-bit bitmap with the picture's own palette: a
+    // copy from it converts every pixel exactly to the screen's format, and
+    // it takes a quarter of the memory of 32-bit pixels. False, the surface
+    // as it was, when the system cannot give the bitmap.
+    bool load(const decoded_picture& picture);
 
 private:
+    // Selects the bitmap into the DC and takes it over.
+    bool adopt(unique_bitmap bitmap, std::int32_t width, std::int32_t height);
+
     // Destroyed in reverse: the original bitmap goes back into the DC, then
     // ours is deleted, then the DC.
     unique_delete_dc dc_;
     unique_bitmap bitmap_;
     unique_select_object selection_;
-    std::uint32_t* bits_ = nullptr;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
 };

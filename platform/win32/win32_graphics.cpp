@@ -1,7 +1,6 @@
 #include "platform/win32/win32_graphics.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/picture_decode.h"
 #include "platform/win32/convert.h"
@@ -78,17 +77,8 @@ std::unique_ptr<surface> win32_graphics::load_picture(picture_id id) {
     std::size_t size = 0;
     if (!find_rcdata(resource_id(id), data, size))
         return picture;
-    const std::optional<decoded_picture> decoded = decode_gif(data, size);
-    if (!decoded)
-        return picture;
-    picture->set_size(decoded->width, decoded->height);
-    // 0x00RRGGBB is exactly a 32-bit DIB pixel (blue in the low byte).
-    if (picture->pixels() && picture->width() == decoded->width &&
-        picture->height() == decoded->height) {
-        GdiFlush(); // GDI is done with the bitmap before its memory is written directly
-        std::memcpy(picture->pixels(), decoded->pixels.data(),
-                    decoded->pixels.size() * sizeof(std::uint32_t));
-    }
+    if (const std::optional<decoded_picture> decoded = decode_gif(data, size))
+        picture->load(*decoded);
     return picture;
 }
 

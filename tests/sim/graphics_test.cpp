@@ -129,7 +129,12 @@ TEST(picture_decode, a_gif_decodes_to_its_palette_colours_row_by_row) {
     EXPECT_EQ(picture->height, 2);
     const std::vector<std::uint32_t> expected = {0x00123456, 0x00FFFFFF, 0x00000000,
                                                  0x00FE0180, 0x00FE0180, 0x00123456};
-    EXPECT_EQ(picture->pixels, expected);
+    EXPECT_EQ(picture->rgb(), expected);
+    // One palette entry per colour the frame shows, and a byte per pixel.
+    EXPECT_EQ(picture->palette.size(), 4u);
+    EXPECT_EQ(picture->indices.size(), 6u);
+    EXPECT_EQ(picture->indices[3], picture->indices[4]);
+    EXPECT_EQ(picture->indices[0], picture->indices[5]);
 }
 
 TEST(picture_decode, damaged_or_foreign_data_is_refused) {
