@@ -151,3 +151,20 @@ case_stored_position_is_checked_per_axis() {
   wait_for "the perch at 300,${want#*,}" 6 perch_at "300,${want#*,}" >/dev/null ||
     fail "a stored left of 300 with a top of -5 should give 300,${want#*,}"
 }
+
+# A new resolution: the maximized window follows the screen (Windows resizes
+# it, Wine leaves that to the program, so the harness does), which places the
+# perch afresh, at the smaller screen's default (the place stored on the
+# larger one lies off it and gives way).
+case_new_resolution_moves_the_perch() {
+  perch_up
+  local want
+  want=$(default_perch_position)
+  wait_for "the perch" 6 perch_at "$want" >/dev/null || fail "no perch at $want"
+  wait_for "the store to hold $want" 4 stored_position_is "$want" >/dev/null || fail "the perch's place was not stored"
+  h display-mode --size 800x600 >/dev/null || fail "no 800 x 600 display mode"
+  h move --title "最大化" --rect -4,-4,804,604 >/dev/null
+  want=$(default_perch_position)
+  wait_for "the perch at $want" 6 perch_at "$want" >/dev/null || fail "the perch is not at the new default $want"
+  screenshot new-resolution >/dev/null
+}

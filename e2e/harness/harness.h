@@ -94,6 +94,7 @@ void cmd_wait_exit(const command& cmd, reply& out);
 void cmd_reg_get(const command& cmd, reply& out);
 void cmd_reg_set(const command& cmd, reply& out);
 void cmd_screen(const command& cmd, reply& out);
+void cmd_display_mode(const command& cmd, reply& out);
 void cmd_taskbar(const command& cmd, reply& out);
 
 // Runs the message loop for up to ms milliseconds, so that our own windows

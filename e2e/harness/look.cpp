@@ -594,6 +594,26 @@ void cmd_screen(const command&, reply& out)
     out.say(buffer);
 }
 
+// display-mode --size WxH: the screen's resolution changed as the display
+// settings dialog changes it; every top-level window hears WM_DISPLAYCHANGE.
+void cmd_display_mode(const command& cmd, reply& out)
+{
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    if (std::sscanf(cmd.get("size").c_str(), "%lux%lu", &mode.dmPelsWidth, &mode.dmPelsHeight) != 2) {
+        out.fail("display-mode needs --size WxH");
+        return;
+    }
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    const LONG result = ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr);
+    if (result != DISP_CHANGE_SUCCESSFUL) {
+        out.fail("ChangeDisplaySettingsEx: " + std::to_string(result));
+        return;
+    }
+    pump_for(0);
+    cmd_screen(cmd, out);
+}
+
 // The taskbar and everything on it: its buttons carry the titles of the
 // windows that have a taskbar button.
 void cmd_taskbar(const command&, reply& out)

@@ -40,6 +40,7 @@ const std::map<std::string, handler>& handlers()
         {"reg-get", cmd_reg_get},
         {"reg-set", cmd_reg_set},
         {"screen", cmd_screen},
+        {"display-mode", cmd_display_mode},
         {"taskbar", cmd_taskbar},
         {"pump", [](const command& cmd, reply&) { pump_for(static_cast<DWORD>(cmd.get_int("ms", 100))); }},
     };

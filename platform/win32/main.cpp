@@ -38,7 +38,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // mainform first, hidden, its timer running; then the perch window,
     // loaded hidden with its timer off. The dialogs make their windows when
     // they are first opened.
-    main_form mainform(big_icon.get(), small_icon.get());
+    main_form mainform(desk, big_icon.get(), small_icon.get());
     if (!mainform.create())
         return 1;
     perch_form perch;

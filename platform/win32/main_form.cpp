@@ -46,8 +46,8 @@ BOOL CALLBACK collect_own_window(HWND hwnd, LPARAM list) {
 
 } // namespace
 
-main_form::main_form(HICON big_icon, HICON small_icon)
-    : big_icon_(big_icon), small_icon_(small_icon) {}
+main_form::main_form(win32_desktop& desk, HICON big_icon, HICON small_icon)
+    : desk_(desk), big_icon_(big_icon), small_icon_(small_icon) {}
 
 bool main_form::create() {
     // A fixed single border, no minimize or maximize box, an empty caption;
@@ -178,6 +178,9 @@ LRESULT main_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
         // Never refused; the handler ends the program.
         if (events_)
             events_->on_close_request();
+        return 0;
+    case WM_DISPLAYCHANGE:
+        desk_.display_changed();
         return 0;
     case WM_ENDSESSION:
         // Windows shutting down asks the window to close like any other source.

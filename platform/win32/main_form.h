@@ -3,13 +3,15 @@
 #pragma once
 
 #include "platform/main_window.h"
+#include "platform/win32/win32_desktop.h"
 #include "platform/win32/window.h"
 
 namespace nuppel::win32 {
 
 class main_form final : public window, public main_window {
 public:
-    main_form(HICON big_icon, HICON small_icon);
+    // The desktop hears of changes of the display settings through it.
+    main_form(win32_desktop& desk, HICON big_icon, HICON small_icon);
 
     // Creates the window hidden with Timer1 running; its ticks reach the
     // events once they are set.
@@ -30,6 +32,7 @@ private:
     LRESULT handle_message(UINT msg, WPARAM wparam, LPARAM lparam) override;
     void on_destroyed() override;
 
+    win32_desktop& desk_;
     HICON big_icon_;
     HICON small_icon_;
     main_window_events* events_ = nullptr;

@@ -53,8 +53,14 @@ void win32_desktop::taskbar_pos(appbar_data& data) {
 }
 
 // The process is per-monitor DPI aware, so these are physical pixels.
-std::int32_t win32_desktop::screen_width() { return GetSystemMetrics(SM_CXSCREEN); }
-std::int32_t win32_desktop::screen_height() { return GetSystemMetrics(SM_CYSCREEN); }
+const win32_desktop::screen_size& win32_desktop::screen() {
+    if (!screen_)
+        screen_ = screen_size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return *screen_;
+}
+
+std::int32_t win32_desktop::screen_width() { return screen().width; }
+std::int32_t win32_desktop::screen_height() { return screen().height; }
 
 int screen_dpi() {
     const unique_release_dc screen = win32_handles::get_dc(nullptr);

@@ -1,6 +1,8 @@
 // The desktop as the engine sees it, from user32 and shell32.
 #pragma once
 
+#include <optional>
+
 #include "platform/desktop.h"
 #include "platform/win32/message_pump.h"
 
@@ -24,8 +26,20 @@ public:
     int dpi() override;
     void process_pending_events() override;
 
+    // The screen's size is kept from one call to the next and read again
+    // after the display settings change (WM_DISPLAYCHANGE reaches every
+    // top-level window, hidden ones too): under Wine each GetSystemMetrics of
+    // it costs three round trips to the server, and a tick asks three times.
+    void display_changed() { screen_.reset(); }
+
 private:
+    struct screen_size {
+        std::int32_t width, height;
+    };
+    const screen_size& screen();
+
     message_pump& pump_;
+    std::optional<screen_size> screen_;
 };
 
 } // namespace nuppel::win32
