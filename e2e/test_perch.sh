@@ -72,7 +72,8 @@ case_drag_saves_and_restart_restores() {
   # Where it was dropped, well up and left; the ticks that come after the drop
   # must leave it there, and the autosave stores that very place.
   local moved
-  moved=$(perch_stored_after_drag "$want" 200 150 no-store) || fail "the drag did not move the perch ($moved)"
+  moved=$(wait_for "the perch to rest after the drag" 5 perch_dropped "$want" 200 150) ||
+    fail "the drag did not move the perch ($moved)"
   log "the perch was dropped at $moved"
   wait_for "the store to hold $moved" 4 stored_position_is "$moved" >/dev/null ||
     fail "the store does not hold the drop position $moved"
@@ -95,14 +96,17 @@ case_drag_saves_and_restart_restores() {
   screenshot restored >/dev/null
 }
 
-# perch_stored_after_drag X,Y DX DY [no-store]: the perch shown at least DX
-# left of and DY above X,Y, with that very place stored (unless no-store);
-# prints it.
-perch_stored_after_drag() {
-  local l t
+# perch_dropped X,Y DX DY: the perch at rest at least DX left of and DY above
+# X,Y (the same place at two looks half a second apart: on a loaded machine
+# the move loop may still be working through the drag's moves when xdotool
+# is done); prints it.
+perch_dropped() {
+  local l t l2 t2
   IFS=, read -r l t _ _ <<<"$(field "$(perch_window)" rect)"
   ((l <= ${1%,*} - $2 && t <= ${1#*,} - $3)) || { echo "perch at $l,$t"; return 1; }
-  [[ ${4:-} == no-store ]] || stored_position_is "$l,$t" || return 1
+  sleep 0.5
+  IFS=, read -r l2 t2 _ _ <<<"$(field "$(perch_window)" rect)"
+  [[ $l2,$t2 == "$l,$t" ]] || { echo "perch moving: $l,$t then $l2,$t2"; return 1; }
   echo "$l,$t"
 }
 

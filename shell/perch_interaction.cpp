@@ -73,8 +73,8 @@ perch_interaction::perch_interaction(mascot& engine, shell_services& shell)
     : engine_(engine), shell_(shell) {}
 
 void perch_interaction::on_mouse_move(int buttons) {
-    // The perch draw processes pending events inside the move loop and can
-    // hand it one of the loop's own mouse moves: no second loop inside it.
+    // A mouse move that reaches the window while its move loop runs starts
+    // no second loop inside it.
     if ((buttons & 1) == 0 || dragging_)
         return;
     dragging_ = true;
@@ -84,11 +84,6 @@ void perch_interaction::on_mouse_move(int buttons) {
     // foreground window, so the next tick sees a new target and places the
     // perch afresh from the store, which must not hold a place of mid-drag.
     on_timer();
-}
-
-void perch_interaction::on_dragged() {
-    engine_.state.mleft = engine_.perch().left();
-    engine_.state.mtop = engine_.perch().top();
 }
 
 void perch_interaction::on_click() {

@@ -39,14 +39,13 @@ public:
     // `buttons`: bit 1 left, 2 right, 4 middle. The left bit starts the
     // system's move loop, whatever else is held.
     void on_mouse_move(int buttons);
-    // The main tick goes on during a drag and puts the perch window at
-    // (mleft, mtop) on every draw; following the window here keeps those
-    // draws from pulling it back to where the last autosave found it.
-    void on_dragged();
     void on_click();
     // Copies the window's position into mleft/mtop and the store, every tick
     // whether it moved or not, mleft5 first.
     void on_timer();
+
+    // The system's move loop is running: the user holds the perch.
+    bool dragging() const { return dragging_; }
 
 private:
     mascot& engine_;

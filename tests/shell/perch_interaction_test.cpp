@@ -105,27 +105,38 @@ TEST(Drag, TheDroppedPerchStaysThereOnTheNextDraws) {
     EXPECT_EQ(w.store.get("nuppel", "setting", "mtop5"), "120");
 }
 
-// The main tick goes on inside the move loop; a draw made there, before any
-// autosave saw the new place, must not put the window back where it was.
-TEST(Drag, TicksDuringTheDragKeepTheWindowUnderThePointer) {
+// The system's move loop goes on dispatching timers while the user holds the
+// perch. Pressed, the perch is the foreground window, a new target: a draw
+// there would place it afresh from the store, which the autosave last wrote
+// some way back along the drag, and pull it away from under the pointer.
+TEST(Drag, NoDrawWhileThePerchIsHeldAndTheDropIsKept) {
     shell_world w;
     w.start();
     w.desk.activate(w.desk.add_window({{0, 0, 30, 30}, "tiny"}));
-    w.run_for(1000);
+    w.run_for(1700);
     ASSERT_EQ(w.perch.left(), shell_world::perch_default_left);
+    // Real timers drift apart: the autosave's phase moves off the main
+    // tick's, so that the next main tick (at 2000) comes before it (at 2200).
+    w.perch.set_timer_enabled(false);
+    w.perch.set_timer_enabled(true);
 
-    w.perch.script_drag(200, 150, [&] { w.engine().tick(); });
+    w.perch.script_drag(200, 150, [&] {
+        w.desk.set_foreground(w.perch.handle());
+        // Where the last autosave saw the perch, before the last stretch.
+        w.store.put("nuppel", "setting", "mleft5", "640");
+        w.store.put("nuppel", "setting", "mtop5", "440");
+        w.run_for(1000); // main ticks and autosaves inside the move loop
+        EXPECT_EQ(w.perch.left(), 200);
+        EXPECT_EQ(w.perch.top(), 150);
+    });
     w.perch.mouse_move(1);
-    EXPECT_EQ(w.perch.left(), 200);
-    EXPECT_EQ(w.perch.top(), 150);
-    EXPECT_EQ(w.state().mleft, 200);
-    EXPECT_EQ(w.state().mtop, 150);
+    EXPECT_EQ(w.store.get("nuppel", "setting", "mleft5"), "200");
+    EXPECT_EQ(w.store.get("nuppel", "setting", "mtop5"), "150");
 
-    // Pressed, the perch became the foreground window: a new target, so the
-    // next draw, maybe before any autosave, places it afresh from the store,
-    // which must hold the drop.
-    w.desk.set_foreground(w.perch.handle());
-    w.engine().tick();
+    // After the drop the ticks draw again, and keep the place.
+    const int paints = w.perch.bring_to_top_flags().size();
+    w.run_for(2000);
+    EXPECT_GT(static_cast<int>(w.perch.bring_to_top_flags().size()), paints);
     EXPECT_EQ(w.perch.left(), 200);
     EXPECT_EQ(w.perch.top(), 150);
 }
