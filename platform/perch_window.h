@@ -16,6 +16,8 @@ public:
     // The mouse moved over the picture; `buttons` has bit 1 for the left
     // button, 2 for the right and 4 for the middle one.
     virtual void on_perch_mouse_move(int buttons) = 0;
+    // The system's move loop moved the window: the user is dragging it.
+    virtual void on_perch_dragged() = 0;
     // A click (press and release without a drag) on the picture.
     virtual void on_perch_click() = 0;
     // A tick of the window's 500 ms timer.

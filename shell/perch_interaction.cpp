@@ -73,8 +73,8 @@ perch_interaction::perch_interaction(mascot& engine, shell_services& shell)
     : engine_(engine), shell_(shell) {}
 
 void perch_interaction::on_mouse_move(int buttons) {
-    // A mouse move that reaches the window while its move loop runs starts
-    // no second loop inside it.
+    // The perch draw processes pending events inside the move loop and can
+    // hand it one of the loop's own mouse moves: no second loop inside it.
     if ((buttons & 1) == 0 || dragging_)
         return;
     dragging_ = true;
@@ -85,6 +85,8 @@ void perch_interaction::on_mouse_move(int buttons) {
     // perch afresh from the store, which must not hold a place of mid-drag.
     on_timer();
 }
+
+void perch_interaction::on_dragged() { on_timer(); }
 
 void perch_interaction::on_click() {
     const int n = talk_case(engine_.random().next());

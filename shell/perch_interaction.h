@@ -39,13 +39,17 @@ public:
     // `buttons`: bit 1 left, 2 right, 4 middle. The left bit starts the
     // system's move loop, whatever else is held.
     void on_mouse_move(int buttons);
+    // Each step of a drag is saved as the autosave saves (mleft/mtop and the
+    // store). The main tick goes on inside the move loop and puts the perch
+    // window at (mleft, mtop) on every draw; and pressed, the perch became
+    // the foreground window, a new target, so a draw there places it afresh
+    // from the store. Either way a place the half-second autosave saw some
+    // steps back would pull the window away from under the pointer.
+    void on_dragged();
     void on_click();
     // Copies the window's position into mleft/mtop and the store, every tick
     // whether it moved or not, mleft5 first.
     void on_timer();
-
-    // The system's move loop is running: the user holds the perch.
-    bool dragging() const { return dragging_; }
 
 private:
     mascot& engine_;

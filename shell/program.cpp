@@ -12,15 +12,7 @@ void program::load() {
     tray_.tuskicon1();
 }
 
-// The system's move loop dispatches the main timer while the user holds the
-// perch. Pressed, the perch is the foreground window, so a tick would place
-// it afresh from the store, which holds only where the last autosave saw it,
-// and pull it away from under the pointer (a tick's draw also shrinks the
-// window for a moment). The character holds still until it is dropped.
-void program::on_tick() {
-    if (!perch_.dragging())
-        engine_.tick();
-}
+void program::on_tick() { engine_.tick(); }
 
 void program::on_menu(menu_item item) {
     switch (item) {
@@ -42,6 +34,7 @@ void program::on_command1() { options_.on_command1(); }
 
 void program::on_tray_notification(int x) { tray_.on_notification(x); }
 void program::on_perch_mouse_move(int buttons) { perch_.on_mouse_move(buttons); }
+void program::on_perch_dragged() { perch_.on_dragged(); }
 void program::on_perch_click() { perch_.on_click(); }
 void program::on_perch_timer() { perch_.on_timer(); }
 void program::on_profile_background_mouse_move() { profile_.randomtip(); }

@@ -49,6 +49,7 @@ public:
 
     // nuppelform
     void on_perch_mouse_move(int buttons) override;
+    void on_perch_dragged() override;
     void on_perch_click() override;
     void on_perch_timer() override;
 

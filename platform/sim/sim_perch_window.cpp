@@ -93,6 +93,8 @@ void sim_perch_window::begin_drag() {
     drag d = std::move(drag_script_.front());
     drag_script_.erase(drag_script_.begin());
     move(d.left, d.top);
+    if (events_)
+        events_->on_perch_dragged();
     if (d.during)
         d.during();
 }

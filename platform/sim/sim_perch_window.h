@@ -42,8 +42,8 @@ public:
     void bring_to_top(bool show) override;
     void set_timer_enabled(bool enabled) override;
     // The move loop, scripted: moves the window to the point given by
-    // script_drag (if any), runs the script's hook as the loop's own
-    // dispatching would, and returns.
+    // script_drag (if any), reports the move as on_perch_dragged, runs the
+    // script's hook as the loop's own dispatching would, and returns.
     void begin_drag() override;
 
     // For tests.

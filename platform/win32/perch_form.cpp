@@ -162,6 +162,12 @@ LRESULT perch_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
         if (events_)
             events_->on_perch_mouse_move(buttons_of(wparam));
         return 0;
+    case WM_ENTERSIZEMOVE: in_move_loop_ = true; return 0;
+    case WM_EXITSIZEMOVE: in_move_loop_ = false; return 0;
+    case WM_MOVE:
+        if (in_move_loop_ && events_)
+            events_->on_perch_dragged();
+        return 0;
     default: return window::handle_message(msg, wparam, lparam);
     }
 }

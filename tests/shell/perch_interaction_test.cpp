@@ -106,10 +106,10 @@ TEST(Drag, TheDroppedPerchStaysThereOnTheNextDraws) {
 }
 
 // The system's move loop goes on dispatching timers while the user holds the
-// perch. Pressed, the perch is the foreground window, a new target: a draw
-// there would place it afresh from the store, which the autosave last wrote
-// some way back along the drag, and pull it away from under the pointer.
-TEST(Drag, NoDrawWhileThePerchIsHeldAndTheDropIsKept) {
+// perch, and pressed, the perch is the foreground window, a new target: a
+// draw there places it afresh from the store. The store must follow the drag
+// step by step, not only at the autosave's half-second.
+TEST(Drag, DrawsDuringTheDragKeepTheWindowUnderThePointer) {
     shell_world w;
     w.start();
     w.desk.activate(w.desk.add_window({{0, 0, 30, 30}, "tiny"}));
@@ -122,9 +122,6 @@ TEST(Drag, NoDrawWhileThePerchIsHeldAndTheDropIsKept) {
 
     w.perch.script_drag(200, 150, [&] {
         w.desk.set_foreground(w.perch.handle());
-        // Where the last autosave saw the perch, before the last stretch.
-        w.store.put("nuppel", "setting", "mleft5", "640");
-        w.store.put("nuppel", "setting", "mtop5", "440");
         w.run_for(1000); // main ticks and autosaves inside the move loop
         EXPECT_EQ(w.perch.left(), 200);
         EXPECT_EQ(w.perch.top(), 150);
@@ -133,10 +130,8 @@ TEST(Drag, NoDrawWhileThePerchIsHeldAndTheDropIsKept) {
     EXPECT_EQ(w.store.get("nuppel", "setting", "mleft5"), "200");
     EXPECT_EQ(w.store.get("nuppel", "setting", "mtop5"), "150");
 
-    // After the drop the ticks draw again, and keep the place.
-    const int paints = w.perch.bring_to_top_flags().size();
+    // After the drop the ticks keep the place.
     w.run_for(2000);
-    EXPECT_GT(static_cast<int>(w.perch.bring_to_top_flags().size()), paints);
     EXPECT_EQ(w.perch.left(), 200);
     EXPECT_EQ(w.perch.top(), 150);
 }

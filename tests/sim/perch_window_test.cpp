@@ -10,11 +10,12 @@ namespace {
 constexpr std::uint32_t red = 0x00FF0000;
 
 struct counting_events final : perch_events {
-    int moves = 0, clicks = 0, timers = 0, last_buttons = 0;
+    int moves = 0, drags = 0, clicks = 0, timers = 0, last_buttons = 0;
     void on_perch_mouse_move(int buttons) override {
         ++moves;
         last_buttons = buttons;
     }
+    void on_perch_dragged() override { ++drags; }
     void on_perch_click() override { ++clicks; }
     void on_perch_timer() override { ++timers; }
 };
@@ -92,6 +93,7 @@ TEST_F(perch_window_test, a_scripted_drag_moves_the_window_and_returns) {
     perch.script_drag(-30, 140, [&] { timers.advance(500); });
     perch.begin_drag();
     EXPECT_EQ(perch.bounds(), (rect{-30, 140, 78, 232}));
+    EXPECT_EQ(events.drags, 1) << "the move loop reports the move";
     EXPECT_EQ(events.timers, 1) << "the move loop dispatches timers";
     perch.begin_drag(); // nothing scripted: the button was released at once
     EXPECT_EQ(perch.left(), -30);
