@@ -429,9 +429,39 @@ void save_bmp(const capture& c, const std::wstring& path)
     CloseHandle(file);
 }
 
+bool same_size(const capture& a, const capture& b)
+{
+    return a.width == b.width && a.height == b.height;
+}
+
+bool same_picture(const capture& a, const capture& b)
+{
+    return same_size(a, b) && a.pixels == b.pixels;
+}
+
+// A menu paints some time after it shows, later still on a loaded machine:
+// it counts as painted once it has looked the same for a few looks in a row.
+constexpr int looks_alike_for_painted = 3;
+
+// The rectangle's pixels once they stop changing; the last look after about
+// three seconds if they never do.
+capture settled_capture(const RECT& rect)
+{
+    capture last = capture_screen(rect);
+    int alike = 1;
+    for (int look = 0; look < 100 && alike < looks_alike_for_painted; ++look) {
+        pump_for(30);
+        capture now = capture_screen(rect);
+        alike = same_picture(now, last) ? alike + 1 : 1;
+        last = std::move(now);
+    }
+    return last;
+}
+
 struct own_menu_capture {
     RECT rect{};
     int ticks = 0;
+    int alike = 0;
     capture shot;
     bool done = false;
 };
@@ -444,14 +474,18 @@ void CALLBACK capture_own_menu(HWND, UINT, UINT_PTR, DWORD)
     DWORD self = GetCurrentProcessId();
     for (HWND menu : visible_menus()) {
         if (pid_of(menu) != self) continue;
-        // A few ticks, so that the menu has painted before it is read.
-        if (++g_own_menu->ticks < 4) return;
+        // Read once it has painted (or after about three seconds).
         RECT rect{};
         GetWindowRect(menu, &rect);
-        g_own_menu->rect = rect;
-        g_own_menu->shot = capture_screen(rect);
-        g_own_menu->done = true;
-        EndMenu();
+        capture now = capture_screen(rect);
+        own_menu_capture& mine = *g_own_menu;
+        mine.alike = mine.ticks > 0 && same_picture(now, mine.shot) ? mine.alike + 1 : 1;
+        mine.rect = rect;
+        mine.shot = std::move(now);
+        if (mine.alike >= looks_alike_for_painted || ++mine.ticks >= 100) {
+            mine.done = true;
+            EndMenu();
+        }
         return;
     }
 }
@@ -476,13 +510,17 @@ void cmd_menu_match(const command& cmd, reply& out)
     }
     RECT rect{};
     GetWindowRect(theirs, &rect);
-    capture seen = capture_screen(rect);
+    capture seen = settled_capture(rect);
 
     PostMessageW(theirs, WM_KEYDOWN, VK_ESCAPE, 0);
     if (!poll(3000, [&] { return !IsWindowVisible(theirs); })) {
         out.fail("the popup menu did not close on Escape");
         return;
     }
+
+    // What lay under their menu repaints first (in this process, for our
+    // own windows), or it could paint over ours.
+    settled_capture(rect);
 
     HMENU popup = CreatePopupMenu();
     std::string items = cmd.get("items");
@@ -494,15 +532,25 @@ void cmd_menu_match(const command& cmd, reply& out)
         if (bar == std::string::npos) break;
         start = bar + 1;
     }
+    // Under load Wine now and then shows our menu partly covered by a window
+    // below it; another look then shows it whole. Their menu was read once.
     own_menu_capture mine;
-    g_own_menu = &mine;
-    HWND owner = harness_owner();
-    SetForegroundWindow(owner);
-    UINT_PTR timer = SetTimer(nullptr, 0, 30, capture_own_menu);
-    TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, rect.left, rect.top,
-                     owner, nullptr);
-    KillTimer(nullptr, timer);
-    g_own_menu = nullptr;
+    size_t differ = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        mine = own_menu_capture{};
+        g_own_menu = &mine;
+        HWND owner = harness_owner();
+        SetForegroundWindow(owner);
+        UINT_PTR timer = SetTimer(nullptr, 0, 30, capture_own_menu);
+        TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, rect.left, rect.top,
+                         owner, nullptr);
+        KillTimer(nullptr, timer);
+        g_own_menu = nullptr;
+        if (!mine.done || !same_size(seen, mine.shot)) break;
+        differ = 0;
+        for (size_t i = 0; i < seen.pixels.size(); ++i) differ += seen.pixels[i] != mine.shot.pixels[i];
+        if (differ == 0) break;
+    }
     DestroyMenu(popup);
 
     if (cmd.has("save")) {
@@ -516,12 +564,10 @@ void cmd_menu_match(const command& cmd, reply& out)
     char line[200];
     std::snprintf(line, sizeof line, "seen=%s expected=%s", format_rect(rect).c_str(), format_rect(mine.rect).c_str());
     out.say(line);
-    if (seen.width != mine.shot.width || seen.height != mine.shot.height) {
+    if (!same_size(seen, mine.shot)) {
         out.fail("the menus differ in size: " + std::string(line));
         return;
     }
-    size_t differ = 0;
-    for (size_t i = 0; i < seen.pixels.size(); ++i) differ += seen.pixels[i] != mine.shot.pixels[i];
     if (differ != 0) out.fail(std::to_string(differ) + " pixels of the menus differ");
 }
 
