@@ -61,11 +61,17 @@ void perch_form::move(std::int32_t x, std::int32_t y) {
 }
 
 // After a size change the window paints at once, from mainpic, so that what
-// the screen shows there is the picture and not whatever lay under it.
+// the screen shows there is the picture and not whatever lay under it. Every
+// perch draw first asks for the size the window has already: that call is
+// skipped, since under Wine each SetWindowPos costs a few dozen round trips
+// to the server.
 void perch_form::resize(std::int32_t width, std::int32_t height) {
     RECT before{};
-    const bool covered = IsWindowVisible(hwnd()) && GetWindowRect(hwnd(), &before) &&
-                         !IsRectEmpty(&before);
+    if (!GetWindowRect(hwnd(), &before))
+        return;
+    if (before.right - before.left == width && before.bottom - before.top == height)
+        return;
+    const bool covered = IsWindowVisible(hwnd()) && !IsRectEmpty(&before);
     SetWindowPos(hwnd(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     UpdateWindow(hwnd());
     // Shrunk to nothing so that the place it covered can be grabbed as
