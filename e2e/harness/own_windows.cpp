@@ -343,7 +343,11 @@ void move_window(const command& cmd, reply& out)
     }
     SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    UpdateWindow(hwnd);
+    // Painted afresh, whole, before the reply: a move carries the window's
+    // pixels along as the screen shows them, with a sprite drawn over them,
+    // and a tick that grabs its background at the new place before the
+    // window repaints would keep a piece of the old sprite there.
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     pump_for(0);
     out.say(describe_window(hwnd));
 }
