@@ -110,6 +110,16 @@ probe() { e2e_wine "$PROBE_EXE" "$1" 2>/dev/null | tr -d '\r'; }
 # key KEY TEXT: the value of KEY= in probe output.
 key() { sed -n "s/^$1=//p" <<<"$2" | head -n1; }
 
+# bench_artifacts NAME: a directory of this run's own for its trace and
+# screenshots, as ARTIFACTS (two runs at once, two people on one checkout,
+# must not share one).
+bench_artifacts() {
+  local base=${BENCH_ARTIFACTS:-$repo/build/bench-artifacts}
+  mkdir -p "$base"
+  ARTIFACTS=$(mktemp -d "$base/$1-$(date +%Y%m%d-%H%M%S)-XXXX")
+  log "artifacts in $ARTIFACTS"
+}
+
 # ---- the run ----------------------------------------------------------------
 
 # The Windows DLLs that every installation has; nuppel.exe may import these.
@@ -226,12 +236,7 @@ main() {
   # shellcheck source=../e2e/lib.sh
   source "$repo/e2e/lib.sh"
   E2E_CASE=frugality
-  # A directory per run: two runs at once (two people on one checkout) must
-  # not share the trace and the screenshots.
-  local artifacts_base=${BENCH_ARTIFACTS:-$repo/build/bench-artifacts}
-  mkdir -p "$artifacts_base"
-  ARTIFACTS=$(mktemp -d "$artifacts_base/frugality-$(date +%Y%m%d-%H%M%S)-XXXX")
-  log "artifacts in $ARTIFACTS"
+  bench_artifacts frugality
   RUN_DIR=$ARTIFACTS
   trap stop_desktop EXIT
   trap 'exit 143' TERM INT HUP

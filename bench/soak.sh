@@ -322,12 +322,7 @@ soak_main() {
 
   source "$repo/e2e/lib.sh"
   E2E_CASE=soak
-  # A directory per run: two runs at once (two people on one checkout) must
-  # not share the trace and the screenshots.
-  local artifacts_base=${BENCH_ARTIFACTS:-$repo/build/bench-artifacts}
-  mkdir -p "$artifacts_base"
-  ARTIFACTS=$(mktemp -d "$artifacts_base/soak-$(date +%Y%m%d-%H%M%S)-XXXX")
-  log "artifacts in $ARTIFACTS"
+  bench_artifacts soak
   trap stop_desktop EXIT
   trap 'exit 143' TERM INT HUP
   local started=$SECONDS

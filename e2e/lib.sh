@@ -153,6 +153,14 @@ start_nuppel() {
   log "nuppel started"
 }
 
+# nuppel_over_window L,T,R,B: a titled window (メモ帳) opened in front,
+# WINDOW_BG the screen with it before nuppel draws, then nuppel started.
+nuppel_over_window() {
+  h open --title "メモ帳" --rect "$1" >/dev/null
+  WINDOW_BG=$(screenshot background)
+  start_nuppel
+}
+
 nuppel_main_window() {
   local w
   w=$(h post --main-of nuppel.exe WM_NULL 0 0 2>/dev/null) || return 1

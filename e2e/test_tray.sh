@@ -4,14 +4,12 @@
 MENU_ITEMS="ボッコのところに遊びにやる|OPTION|ABOUT|END"
 MENU_ITEMS_AWAY="戻っておいで|OPTION|ABOUT|END"
 
-# Nuppel seated on a titled window; SEATED_X, SEATED_BG for the checks.
+# Nuppel seated on a titled window; SEATED_X and WINDOW_BG for the checks.
 seated() {
   start_desktop
-  h open --title "メモ帳" --rect 200,300,600,600 >/dev/null
-  SEATED_BG=$(screenshot background)
-  start_nuppel
+  nuppel_over_window 200,300,600,600
   local seen
-  seen=$(wait_sprite 6 "$SEATED_BG" "${PIC1[@]}" 200,537 226,226) || fail "no sprite on the window"
+  seen=$(wait_sprite 6 "$WINDOW_BG" "${PIC1[@]}" 200,537 226,226) || fail "no sprite on the window"
   SEATED_X=$(field "$seen" x)
 }
 
@@ -53,7 +51,7 @@ case_send_away_and_call_back() {
   open_tray_menu >/dev/null
   h menu-pick 0 >/dev/null
   # Back on the next tick, placed afresh somewhere on the same edge.
-  wait_sprite 4 "$SEATED_BG" "${PIC1[@]}" 200,537 226,226 >/dev/null || fail "the sprite did not come back"
+  wait_sprite 4 "$WINDOW_BG" "${PIC1[@]}" 200,537 226,226 >/dev/null || fail "the sprite did not come back"
   open_tray_menu >/dev/null
   expect_menu "$MENU_ITEMS" menu-back
 }
@@ -65,14 +63,11 @@ sprite_block_is_wallpaper() {
 
 case_end_wipes_removes_icon_and_ends() {
   start_desktop
-  h open --title "メモ帳" --rect 200,300,600,600 >/dev/null
-  local before
-  before=$(screenshot background)
-  start_nuppel
+  nuppel_over_window 200,300,600,600
   # The icon shows in the notification area.
-  wait_for "the tray icon" 5 tray_differs_from "$before" >/dev/null || fail "no tray icon"
+  wait_for "the tray icon" 5 tray_differs_from "$WINDOW_BG" >/dev/null || fail "no tray icon"
   local seen
-  seen=$(wait_sprite 6 "$before" "${PIC1[@]}" 200,537 226,226) || fail "no sprite on the window"
+  seen=$(wait_sprite 6 "$WINDOW_BG" "${PIC1[@]}" 200,537 226,226) || fail "no sprite on the window"
   SEATED_X=$(field "$seen" x)
   screenshot with-icon >/dev/null
   open_tray_menu >/dev/null
@@ -80,7 +75,7 @@ case_end_wipes_removes_icon_and_ends() {
   wait_nuppel_exit 10 || fail "END did not end nuppel"
   local after
   after=$(screenshot ended)
-  img same "$before" "$after" --rect "$TRAY_RECT" || fail "the tray icon is still there"
+  img same "$WINDOW_BG" "$after" --rect "$TRAY_RECT" || fail "the tray icon is still there"
   img wallpaper --shot "$after" --rect "$SEATED_X,226,62,74" || fail "END left the sprite on screen"
 }
 
@@ -104,7 +99,7 @@ dialog_centred() {
 shot_dialog() {
   local l t r b
   IFS=, read -r l t r b <<<"$(field "$1" rect)"
-  wait_for "the dialog on screen" 5 region_changed "$SEATED_BG" "$l,$t,$((r - l)),$((b - t))" "$2" >/dev/null ||
+  wait_for "the dialog on screen" 5 region_changed "$WINDOW_BG" "$l,$t,$((r - l)),$((b - t))" "$2" >/dev/null ||
     fail "the dialog does not show"
 }
 

@@ -20,6 +20,18 @@ struct palette_bitmap_info {
     RGBQUAD colours[256];
 };
 
+// Top-down: row 0 is the top row.
+BITMAPINFOHEADER top_down_header(std::int32_t width, std::int32_t height, WORD bits_per_pixel) {
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof(h);
+    h.biWidth = width;
+    h.biHeight = -height;
+    h.biPlanes = 1;
+    h.biBitCount = bits_per_pixel;
+    h.biCompression = BI_RGB;
+    return h;
+}
+
 } // namespace
 
 dib_surface::dib_surface() : dc_(win32_handles::create_compatible_dc(nullptr)) {}
@@ -40,30 +52,20 @@ void dib_surface::set_size(std::int32_t width, std::int32_t height) {
     }
 
     BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down: row 0 is the top row
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader = top_down_header(width, height, 32);
     void* bits = nullptr;
     adopt(win32_handles::create_dib_section(dc_.get(), info, &bits), width, height);
 }
 
 bool dib_surface::load(const decoded_picture& picture) {
     const std::int32_t width = picture.width, height = picture.height;
-    if (width <= 0 || height <= 0 || !side_ok(width) || !side_ok(height) || !dc_ ||
+    if (width == 0 || height == 0 || !side_ok(width) || !side_ok(height) || !dc_ ||
         picture.palette.size() > 256 ||
         picture.indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return false;
 
     palette_bitmap_info info{};
-    info.header.biSize = sizeof(info.header);
-    info.header.biWidth = width;
-    info.header.biHeight = -height;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 8;
-    info.header.biCompression = BI_RGB;
+    info.header = top_down_header(width, height, 8);
     info.header.biClrUsed = static_cast<DWORD>(picture.palette.size());
     for (std::size_t i = 0; i < picture.palette.size(); ++i) {
         const std::uint32_t c = picture.palette[i];
