@@ -33,8 +33,8 @@ struct pose_case {
 // poses 3 and 4 erase every second call; the perch grabs twice, composites,
 // copies into its picture.
 constexpr pose_case cases[] = {
-    {1, 62, 124, 7, &mascot::shownuppel1},  {2, 129, 52, 7, &mascot::shownuppel2},
-    {3, 46, 91, 6, &mascot::shownuppel3},   {4, 46, 91, 6, &mascot::shownuppel4},
+    {1, 62, 124, 7, &mascot::shownuppel1}, {2, 129, 52, 7, &mascot::shownuppel2},
+    {3, 46, 91, 6, &mascot::shownuppel3},  {4, 46, 91, 6, &mascot::shownuppel4},
     {5, 108, 92, 5, &mascot::shownuppel5},
 };
 

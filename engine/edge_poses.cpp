@@ -81,8 +81,7 @@ void mascot::draw_edge_pose(const edge_pose& p, surface& sheet, std::int32_t sx,
         putscreen(*pic_bg_, p.w, p.h);
     grabscreen(*pic_work_, p.w, p.h);
     compositeframe(sheet, sx, p.w, p.h);
-    services_.gfx.bitblt(mainpic_->dc(), 0, 0, p.w, p.h, pic_work_->dc(), 0, 0,
-                         raster_op::srccopy);
+    services_.gfx.bitblt(mainpic_->dc(), 0, 0, p.w, p.h, pic_work_->dc(), 0, 0, raster_op::srccopy);
     putscreen(*mainpic_, p.w, p.h);
 }
 

@@ -9,9 +9,8 @@ mascot::mascot(const mascot_services& services)
     : services_(services), pic1_(services.gfx.load_picture(picture_id::pic1)),
       pic2_(services.gfx.load_picture(picture_id::pic2)),
       pic3_(services.gfx.load_picture(picture_id::pic3)),
-      pic4_(services.gfx.load_picture(picture_id::pic4)),
-      pic_work_(services.gfx.create_surface()), pic_bg_(services.gfx.create_surface()),
-      mainpic_(services.gfx.create_surface()) {}
+      pic4_(services.gfx.load_picture(picture_id::pic4)), pic_work_(services.gfx.create_surface()),
+      pic_bg_(services.gfx.create_surface()), mainpic_(services.gfx.create_surface()) {}
 
 void mascot::load() {
     services_.random.seed(services_.clk.seed());
@@ -26,9 +25,9 @@ void mascot::repaint_all() {
     // The screen's extent in twips: larger than the screen in pixels, so the
     // whole screen is covered whatever the scale.
     const std::int64_t dpi = services_.desk.dpi() > 0 ? services_.desk.dpi() : 96;
-    state.repaint_rect = {0, 0,
-                          clamp_to_int32(std::int64_t{services_.desk.screen_width()} * 1440 / dpi),
-                          clamp_to_int32(std::int64_t{services_.desk.screen_height()} * 1440 / dpi)};
+    state.repaint_rect = {
+        0, 0, clamp_to_int32(std::int64_t{services_.desk.screen_width()} * 1440 / dpi),
+        clamp_to_int32(std::int64_t{services_.desk.screen_height()} * 1440 / dpi)};
     services_.desk.invalidate_all(state.repaint_rect);
 }
 

@@ -76,8 +76,8 @@ void mascot::shownuppel5() {
         // background whether or not the restored window has painted yet.
         grabscreen(*pic_work_, perch_w, perch_h);
         compositeframe(*pic4_, perch_w * state.perch_frame, perch_w, perch_h);
-        services_.gfx.bitblt(perch.picture().dc(), 0, 0, perch_w, perch_h, pic_work_->dc(), 0,
-                             0, raster_op::srccopy);
+        services_.gfx.bitblt(perch.picture().dc(), 0, 0, perch_w, perch_h, pic_work_->dc(), 0, 0,
+                             raster_op::srccopy);
         perch.refresh_picture();
         perch.bring_to_top(false);
     }

@@ -28,9 +28,22 @@ public:
     std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
     // Mostly the values that sit on an edge of a rule or of the type.
     std::int32_t coordinate() {
-        static constexpr std::int32_t special[] = {
-            std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
-            0, -1, 38, 39, 50, 51, 73, 74, 90, 91, 128, 129, 64, 48};
+        static constexpr std::int32_t special[] = {std::numeric_limits<std::int32_t>::min(),
+                                                   std::numeric_limits<std::int32_t>::max(),
+                                                   0,
+                                                   -1,
+                                                   38,
+                                                   39,
+                                                   50,
+                                                   51,
+                                                   73,
+                                                   74,
+                                                   90,
+                                                   91,
+                                                   128,
+                                                   129,
+                                                   64,
+                                                   48};
         const std::uint8_t kind = byte();
         if (kind < 128)
             return special[kind % 16];
@@ -96,8 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int step = 0; step < 24 && !in.empty(); ++step) {
             switch (in.byte() % 8) {
             case 0: {
-                const window_handle w = desk.add_window(
-                    {.bounds = in.any_rect(), .title = in.byte() % 2 ? "w" : ""});
+                const window_handle w =
+                    desk.add_window({.bounds = in.any_rect(), .title = in.byte() % 2 ? "w" : ""});
                 desk.set_dialog_procedure(w, in.byte() % 3 == 0 ? 0x1234 : 0);
                 desk.set_foreground(w);
                 break;

@@ -56,7 +56,8 @@ std::vector<std::uint32_t> decoded_picture::rgb() const {
 }
 
 std::optional<decoded_picture> decode_gif(const unsigned char* data, std::size_t size) {
-    if (data == nullptr || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    if (data == nullptr || size == 0 ||
+        size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return std::nullopt;
     int w = 0, h = 0, channels = 0;
     // Four channels so that a transparent entry can be told apart and made black.

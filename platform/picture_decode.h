@@ -14,8 +14,8 @@ namespace nuppel {
 struct decoded_picture {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::vector<std::uint32_t> palette;  // 0x00RRGGBB, at most 256 entries
-    std::vector<std::uint8_t> indices;   // row by row, top row first
+    std::vector<std::uint32_t> palette; // 0x00RRGGBB, at most 256 entries
+    std::vector<std::uint8_t> indices;  // row by row, top row first
 
     // The pixels as 0x00RRGGBB, row by row.
     std::vector<std::uint32_t> rgb() const;

@@ -21,8 +21,8 @@ inline constexpr std::uint32_t no_colour = 0xFFFFFFFFu;
 
 struct control_layout {
     control_kind kind;
-    const char* name; // Check2, Command1, Picture1_0, ...
-    int id;           // control id, unique within the dialog
+    const char* name;             // Check2, Command1, Picture1_0, ...
+    int id;                       // control id, unique within the dialog
     int left, top, width, height; // twips, in the client area
     const char* text = "";        // caption or contents, UTF-8
     const char* tooltip = nullptr;
@@ -35,7 +35,7 @@ struct control_layout {
 };
 
 struct dialog_layout {
-    const char* caption; // UTF-8
+    const char* caption;             // UTF-8
     int client_width, client_height; // twips
     bool close_box;
     std::span<const control_layout> controls; // in tab order

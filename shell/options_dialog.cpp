@@ -12,8 +12,7 @@ std::int16_t box_value(std::int16_t option) { return option == 1 ? 1 : 0; }
 
 } // namespace
 
-options_dialog::options_dialog(mascot& engine, options_view& view)
-    : engine_(engine), view_(view) {}
+options_dialog::options_dialog(mascot& engine, options_view& view) : engine_(engine), view_(view) {}
 
 void options_dialog::open() {
     // The boxes are set while the window is still hidden, so it is never

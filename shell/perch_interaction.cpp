@@ -36,7 +36,8 @@ std::uint64_t thousands(std::uint64_t bytes) {
 
 std::int64_t resources_left_percent(const memory_status& status) {
     // Each sum stays below 2^64 / 1000 * 2, far from overflowing.
-    const std::uint64_t available = thousands(status.avail_phys) + thousands(status.avail_page_file);
+    const std::uint64_t available =
+        thousands(status.avail_phys) + thousands(status.avail_page_file);
     const std::uint64_t total = thousands(status.total_phys) + thousands(status.total_page_file);
     if (total == 0)
         return 0;

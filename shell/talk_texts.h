@@ -14,7 +14,8 @@ inline constexpr std::string_view talk_greeting =
     "\r\n"
     "OPTIONで使いやすいように設定しておくといいよ";
 // Case 4.
-inline constexpr std::string_view talk_busy = "なーに？ぼくと話したいの？でも仕事の邪魔しちゃ悪いしなぁ";
+inline constexpr std::string_view talk_busy =
+    "なーに？ぼくと話したいの？でも仕事の邪魔しちゃ悪いしなぁ";
 // Case 5.
 inline constexpr std::string_view talk_what_now =
     "ねーねー、今何してるの？あんまり根を詰めちゃ駄目だよっ";

@@ -43,8 +43,7 @@ struct reply {
     std::string error;
 
     void say(const std::string& line) { lines.push_back(line); }
-    void fail(const std::string& why)
-    {
+    void fail(const std::string& why) {
         ok = false;
         error = why;
     }
@@ -69,7 +68,7 @@ int own_window_count();
 struct window_query {
     std::optional<std::wstring> title;
     std::optional<std::wstring> klass;
-    std::optional<std::wstring> process;  // image name, e.g. nuppel.exe
+    std::optional<std::wstring> process; // image name, e.g. nuppel.exe
     std::optional<HWND> hwnd;
     bool visible_only = false;
 };
@@ -101,4 +100,4 @@ void cmd_taskbar(const command& cmd, reply& out);
 // keep painting while a command waits.
 void pump_for(DWORD ms);
 
-}  // namespace harness
+} // namespace harness

@@ -11,39 +11,36 @@
 namespace harness {
 namespace {
 
-std::wstring lower(std::wstring s)
-{
-    for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
+std::wstring lower(std::wstring s) {
+    for (wchar_t& c : s)
+        c = static_cast<wchar_t>(std::towlower(c));
     return s;
 }
 
-std::wstring window_text(HWND hwnd)
-{
+std::wstring window_text(HWND hwnd) {
     wchar_t text[1024] = {};
     GetWindowTextW(hwnd, text, 1024);
     return text;
 }
 
-std::wstring class_of(HWND hwnd)
-{
+std::wstring class_of(HWND hwnd) {
     wchar_t name[256] = {};
     GetClassNameW(hwnd, name, 256);
     return name;
 }
 
-DWORD pid_of(HWND hwnd)
-{
+DWORD pid_of(HWND hwnd) {
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
     return pid;
 }
 
 // Line breaks in texts would split a reply line; they are shown as \n.
-std::string one_line(const std::wstring& text)
-{
+std::string one_line(const std::wstring& text) {
     std::wstring escaped;
     for (wchar_t c : text) {
-        if (c == L'\r') continue;
+        if (c == L'\r')
+            continue;
         if (c == L'\n') {
             escaped += L"\\n";
         } else if (c == L'\t') {
@@ -55,22 +52,26 @@ std::string one_line(const std::wstring& text)
     return narrow(escaped);
 }
 
-HWND parse_hwnd(const std::string& text)
-{
+HWND parse_hwnd(const std::string& text) {
     return reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoull(text.c_str(), nullptr, 0)));
 }
 
-bool matches(HWND hwnd, const window_query& q, const std::vector<DWORD>& pids)
-{
-    if (q.hwnd && *q.hwnd != hwnd) return false;
-    if (q.visible_only && !IsWindowVisible(hwnd)) return false;
-    if (q.title && window_text(hwnd) != *q.title) return false;
-    if (q.klass && lower(class_of(hwnd)) != lower(*q.klass)) return false;
+bool matches(HWND hwnd, const window_query& q, const std::vector<DWORD>& pids) {
+    if (q.hwnd && *q.hwnd != hwnd)
+        return false;
+    if (q.visible_only && !IsWindowVisible(hwnd))
+        return false;
+    if (q.title && window_text(hwnd) != *q.title)
+        return false;
+    if (q.klass && lower(class_of(hwnd)) != lower(*q.klass))
+        return false;
     if (q.process) {
         DWORD pid = pid_of(hwnd);
         bool found = false;
-        for (DWORD p : pids) found = found || p == pid;
-        if (!found) return false;
+        for (DWORD p : pids)
+            found = found || p == pid;
+        if (!found)
+            return false;
     }
     return true;
 }
@@ -78,42 +79,46 @@ bool matches(HWND hwnd, const window_query& q, const std::vector<DWORD>& pids)
 // Polls `ready` until it holds or the deadline passes, pumping our own
 // windows' messages meanwhile.
 template <typename F>
-bool poll(DWORD timeout_ms, F ready)
-{
+bool poll(DWORD timeout_ms, F ready) {
     DWORD start = GetTickCount();
     for (;;) {
-        if (ready()) return true;
-        if (GetTickCount() - start >= timeout_ms) return false;
+        if (ready())
+            return true;
+        if (GetTickCount() - start >= timeout_ms)
+            return false;
         pump_for(20);
     }
 }
 
-UINT message_number(const std::string& text)
-{
+UINT message_number(const std::string& text) {
     static const std::map<std::string, UINT> names = {
-        {"WM_CLOSE", WM_CLOSE},           {"WM_MOUSEMOVE", WM_MOUSEMOVE},     {"WM_KEYDOWN", WM_KEYDOWN},
-        {"WM_LBUTTONUP", WM_LBUTTONUP},   {"WM_RBUTTONUP", WM_RBUTTONUP},     {"WM_COMMAND", WM_COMMAND},
-        {"WM_LBUTTONDOWN", WM_LBUTTONDOWN}, {"WM_NULL", WM_NULL},
+        {"WM_CLOSE", WM_CLOSE},
+        {"WM_MOUSEMOVE", WM_MOUSEMOVE},
+        {"WM_KEYDOWN", WM_KEYDOWN},
+        {"WM_LBUTTONUP", WM_LBUTTONUP},
+        {"WM_RBUTTONUP", WM_RBUTTONUP},
+        {"WM_COMMAND", WM_COMMAND},
+        {"WM_LBUTTONDOWN", WM_LBUTTONDOWN},
+        {"WM_NULL", WM_NULL},
     };
     auto it = names.find(text);
-    if (it != names.end()) return it->second;
+    if (it != names.end())
+        return it->second;
     return static_cast<UINT>(std::strtoul(text.c_str(), nullptr, 0));
 }
 
-std::vector<HWND> visible_menus()
-{
+std::vector<HWND> visible_menus() {
     window_query q;
     q.klass = L"#32768";
     q.visible_only = true;
     return find_windows(q);
 }
 
-HKEY open_key(const command& cmd, REGSAM access, bool create, reply& out)
-{
+HKEY open_key(const command& cmd, REGSAM access, bool create, reply& out) {
     std::wstring path = widen(cmd.get("key", "Software\\nuppel\\setting"));
     HKEY key = nullptr;
-    LSTATUS status = create ? RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, access, nullptr, &key,
-                                              nullptr)
+    LSTATUS status = create ? RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0,
+                                              access, nullptr, &key, nullptr)
                             : RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, access, &key);
     if (status != ERROR_SUCCESS) {
         out.fail("cannot open HKCU\\" + narrow(path));
@@ -122,11 +127,11 @@ HKEY open_key(const command& cmd, REGSAM access, bool create, reply& out)
     return key;
 }
 
-std::string value_text(DWORD type, const BYTE* data, DWORD size)
-{
+std::string value_text(DWORD type, const BYTE* data, DWORD size) {
     if (type == REG_SZ || type == REG_EXPAND_SZ) {
         std::wstring text(reinterpret_cast<const wchar_t*>(data), size / sizeof(wchar_t));
-        while (!text.empty() && text.back() == L'\0') text.pop_back();
+        while (!text.empty() && text.back() == L'\0')
+            text.pop_back();
         return one_line(text);
     }
     if (type == REG_DWORD && size >= 4) {
@@ -137,40 +142,44 @@ std::string value_text(DWORD type, const BYTE* data, DWORD size)
     return "type" + std::to_string(type);
 }
 
-}  // namespace
+} // namespace
 
-window_query query_from(const command& cmd)
-{
+window_query query_from(const command& cmd) {
     window_query q;
-    if (cmd.has("title")) q.title = widen(cmd.get("title"));
-    if (cmd.has("class")) q.klass = widen(cmd.get("class"));
-    if (cmd.has("process")) q.process = widen(cmd.get("process"));
-    if (cmd.has("hwnd")) q.hwnd = parse_hwnd(cmd.get("hwnd"));
+    if (cmd.has("title"))
+        q.title = widen(cmd.get("title"));
+    if (cmd.has("class"))
+        q.klass = widen(cmd.get("class"));
+    if (cmd.has("process"))
+        q.process = widen(cmd.get("process"));
+    if (cmd.has("hwnd"))
+        q.hwnd = parse_hwnd(cmd.get("hwnd"));
     q.visible_only = cmd.has("visible");
     return q;
 }
 
-std::vector<HWND> find_windows(const window_query& query)
-{
+std::vector<HWND> find_windows(const window_query& query) {
     struct context {
         const window_query* query;
         std::vector<DWORD> pids;
         std::vector<HWND> found;
     } ctx{&query, {}, {}};
-    if (query.process) ctx.pids = find_processes(*query.process);
-    if (query.process && ctx.pids.empty()) return {};
+    if (query.process)
+        ctx.pids = find_processes(*query.process);
+    if (query.process && ctx.pids.empty())
+        return {};
     EnumWindows(
         [](HWND hwnd, LPARAM param) -> BOOL {
             auto* c = reinterpret_cast<context*>(param);
-            if (matches(hwnd, *c->query, c->pids)) c->found.push_back(hwnd);
+            if (matches(hwnd, *c->query, c->pids))
+                c->found.push_back(hwnd);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&ctx));
     return ctx.found;
 }
 
-std::string describe_window(HWND hwnd)
-{
+std::string describe_window(HWND hwnd) {
     RECT rect{};
     GetWindowRect(hwnd, &rect);
     LONG_PTR exstyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
@@ -179,25 +188,28 @@ std::string describe_window(HWND hwnd)
     // when it succeeds, so only the value counts.
     LONG_PTR dlgproc = GetWindowLongPtrW(hwnd, DWLP_DLGPROC);
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer,
-                  "hwnd=%s pid=%lu visible=%d topmost=%d dialog=%d owner=%s exstyle=0x%08llx style=0x%08llx "
-                  "rect=%s class=%s title=",
-                  format_hwnd(hwnd).c_str(), pid_of(hwnd), IsWindowVisible(hwnd) ? 1 : 0,
-                  (exstyle & WS_EX_TOPMOST) ? 1 : 0, dlgproc != 0 ? 1 : 0,
-                  format_hwnd(GetWindow(hwnd, GW_OWNER)).c_str(), static_cast<unsigned long long>(exstyle),
-                  static_cast<unsigned long long>(style), format_rect(rect).c_str(), narrow(class_of(hwnd)).c_str());
+    std::snprintf(
+        buffer, sizeof buffer,
+        "hwnd=%s pid=%lu visible=%d topmost=%d dialog=%d owner=%s exstyle=0x%08llx style=0x%08llx "
+        "rect=%s class=%s title=",
+        format_hwnd(hwnd).c_str(), pid_of(hwnd), IsWindowVisible(hwnd) ? 1 : 0,
+        (exstyle & WS_EX_TOPMOST) ? 1 : 0, dlgproc != 0 ? 1 : 0,
+        format_hwnd(GetWindow(hwnd, GW_OWNER)).c_str(), static_cast<unsigned long long>(exstyle),
+        static_cast<unsigned long long>(style), format_rect(rect).c_str(),
+        narrow(class_of(hwnd)).c_str());
     return buffer + one_line(window_text(hwnd));
 }
 
-std::vector<DWORD> find_processes(const std::wstring& image)
-{
+std::vector<DWORD> find_processes(const std::wstring& image) {
     std::vector<DWORD> pids;
     HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snap == INVALID_HANDLE_VALUE) return pids;
+    if (snap == INVALID_HANDLE_VALUE)
+        return pids;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snap, &entry); more; more = Process32NextW(snap, &entry)) {
-        if (lower(entry.szExeFile) == lower(image)) pids.push_back(entry.th32ProcessID);
+        if (lower(entry.szExeFile) == lower(image))
+            pids.push_back(entry.th32ProcessID);
     }
     CloseHandle(snap);
     return pids;
@@ -206,29 +218,31 @@ std::vector<DWORD> find_processes(const std::wstring& image)
 // The program's hidden main window: its own top-level, unowned window with an
 // empty caption. Wine gives every GUI thread hidden "IME" windows too; those
 // are left out by class.
-HWND main_window_of(const std::wstring& image)
-{
+HWND main_window_of(const std::wstring& image) {
     window_query q;
     q.process = image;
     for (HWND hwnd : find_windows(q)) {
         std::wstring klass = lower(class_of(hwnd));
-        if (klass == L"ime" || klass == L"msctfime ui" || klass == L"#32768") continue;
-        if (GetWindow(hwnd, GW_OWNER) != nullptr) continue;
-        if (!window_text(hwnd).empty()) continue;
+        if (klass == L"ime" || klass == L"msctfime ui" || klass == L"#32768")
+            continue;
+        if (GetWindow(hwnd, GW_OWNER) != nullptr)
+            continue;
+        if (!window_text(hwnd).empty())
+            continue;
         return hwnd;
     }
     return nullptr;
 }
 
-void cmd_find_window(const command& cmd, reply& out)
-{
+void cmd_find_window(const command& cmd, reply& out) {
     std::vector<HWND> found = find_windows(query_from(cmd));
-    for (HWND hwnd : found) out.say(describe_window(hwnd));
-    if (found.empty()) out.fail("no such window");
+    for (HWND hwnd : found)
+        out.say(describe_window(hwnd));
+    if (found.empty())
+        out.fail("no such window");
 }
 
-void cmd_wait_window(const command& cmd, reply& out)
-{
+void cmd_wait_window(const command& cmd, reply& out) {
     window_query q = query_from(cmd);
     bool gone = cmd.has("gone");
     std::vector<HWND> found;
@@ -236,17 +250,18 @@ void cmd_wait_window(const command& cmd, reply& out)
         found = find_windows(q);
         return gone ? found.empty() : !found.empty();
     });
-    for (HWND hwnd : found) out.say(describe_window(hwnd));
-    if (!ok) out.fail(gone ? "window still there" : "no such window before the deadline");
+    for (HWND hwnd : found)
+        out.say(describe_window(hwnd));
+    if (!ok)
+        out.fail(gone ? "window still there" : "no such window before the deadline");
 }
 
-void cmd_windows(const command& cmd, reply& out)
-{
-    for (HWND hwnd : find_windows(query_from(cmd))) out.say(describe_window(hwnd));
+void cmd_windows(const command& cmd, reply& out) {
+    for (HWND hwnd : find_windows(query_from(cmd)))
+        out.say(describe_window(hwnd));
 }
 
-void cmd_foreground(const command&, reply& out)
-{
+void cmd_foreground(const command&, reply& out) {
     HWND hwnd = GetForegroundWindow();
     if (!hwnd) {
         out.fail("no foreground window");
@@ -255,8 +270,7 @@ void cmd_foreground(const command&, reply& out)
     out.say(describe_window(hwnd));
 }
 
-void cmd_post(const command& cmd, reply& out)
-{
+void cmd_post(const command& cmd, reply& out) {
     if (cmd.words.size() != 3) {
         out.fail("post needs MSG WPARAM LPARAM");
         return;
@@ -266,7 +280,8 @@ void cmd_post(const command& cmd, reply& out)
         target = main_window_of(widen(cmd.get("main-of")));
     } else {
         std::vector<HWND> found = find_windows(query_from(cmd));
-        if (!found.empty()) target = found.front();
+        if (!found.empty())
+            target = found.front();
     }
     if (!target) {
         out.fail("no window to post to");
@@ -282,8 +297,7 @@ void cmd_post(const command& cmd, reply& out)
     out.say(describe_window(target));
 }
 
-void cmd_texts(const command& cmd, reply& out)
-{
+void cmd_texts(const command& cmd, reply& out) {
     window_query q = query_from(cmd);
     std::vector<HWND> found;
     poll(static_cast<DWORD>(cmd.get_int("timeout", 0)), [&] {
@@ -310,19 +324,20 @@ void cmd_texts(const command& cmd, reply& out)
         // Check boxes answer BM_GETCHECK across processes: no pointers.
         DWORD_PTR checked = 0;
         bool button = lower(class_of(child)) == L"button";
-        if (button) SendMessageTimeoutW(child, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &checked);
+        if (button)
+            SendMessageTimeoutW(child, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &checked);
         char head[200];
         std::snprintf(head, sizeof head, "child id=%d visible=%d checked=%d rect=%s class=%s text=",
-                      GetDlgCtrlID(child), IsWindowVisible(child) ? 1 : 0, button ? static_cast<int>(checked) : -1,
-                      format_rect(rect).c_str(), narrow(class_of(child)).c_str());
+                      GetDlgCtrlID(child), IsWindowVisible(child) ? 1 : 0,
+                      button ? static_cast<int>(checked) : -1, format_rect(rect).c_str(),
+                      narrow(class_of(child)).c_str());
         out.say(head + one_line(window_text(child)));
     }
 }
 
 // Waits for an open popup menu and prints it, with its items where they can
 // be read (only for menus of this process under Wine).
-void cmd_wait_menu(const command& cmd, reply& out)
-{
+void cmd_wait_menu(const command& cmd, reply& out) {
     std::vector<HWND> menus;
     poll(static_cast<DWORD>(cmd.get_int("timeout", 0)), [&] {
         menus = visible_menus();
@@ -345,8 +360,7 @@ void cmd_wait_menu(const command& cmd, reply& out)
 
 // Picks the n-th item (counting from 0) with the keyboard, as a user would:
 // the first Down selects the first item.
-void cmd_menu_pick(const command& cmd, reply& out)
-{
+void cmd_menu_pick(const command& cmd, reply& out) {
     std::vector<HWND> menus = visible_menus();
     if (menus.empty() || cmd.words.empty()) {
         out.fail(menus.empty() ? "no popup menu is open" : "menu-pick needs an item number");
@@ -354,7 +368,8 @@ void cmd_menu_pick(const command& cmd, reply& out)
     }
     long n = std::strtol(cmd.words[0].c_str(), nullptr, 0);
     HWND menu = menus.front();
-    for (long i = 0; i <= n; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    for (long i = 0; i <= n; ++i)
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     out.say(describe_window(menu));
 }
@@ -364,15 +379,15 @@ namespace {
 struct capture {
     int width = 0;
     int height = 0;
-    std::vector<DWORD> pixels;  // top-down, 0x00RRGGBB
+    std::vector<DWORD> pixels; // top-down, 0x00RRGGBB
 };
 
-capture capture_screen(const RECT& rect)
-{
+capture capture_screen(const RECT& rect) {
     capture c;
     c.width = rect.right - rect.left;
     c.height = rect.bottom - rect.top;
-    if (c.width <= 0 || c.height <= 0) return c;
+    if (c.width <= 0 || c.height <= 0)
+        return c;
     c.pixels.resize(static_cast<size_t>(c.width) * static_cast<size_t>(c.height));
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -389,7 +404,8 @@ capture capture_screen(const RECT& rect)
     BitBlt(memory, 0, 0, c.width, c.height, screen, rect.left, rect.top, SRCCOPY);
     GdiFlush();
     const auto* src = static_cast<const DWORD*>(bits);
-    for (size_t i = 0; i < c.pixels.size(); ++i) c.pixels[i] = src[i] & 0xffffff;
+    for (size_t i = 0; i < c.pixels.size(); ++i)
+        c.pixels[i] = src[i] & 0xffffff;
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
@@ -398,10 +414,10 @@ capture capture_screen(const RECT& rect)
 }
 
 // Writes a capture as a 24-bit BMP, for a person to look at.
-void save_bmp(const capture& c, const std::wstring& path)
-{
+void save_bmp(const capture& c, const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    if (file == INVALID_HANDLE_VALUE)
+        return;
     DWORD row = (static_cast<DWORD>(c.width) * 3 + 3) & ~3u;
     BITMAPFILEHEADER fh{};
     BITMAPINFOHEADER ih{};
@@ -419,7 +435,8 @@ void save_bmp(const capture& c, const std::wstring& path)
     std::vector<BYTE> line(row, 0);
     for (int y = c.height - 1; y >= 0; --y) {
         for (int x = 0; x < c.width; ++x) {
-            DWORD p = c.pixels[static_cast<size_t>(y) * static_cast<size_t>(c.width) + static_cast<size_t>(x)];
+            DWORD p = c.pixels[static_cast<size_t>(y) * static_cast<size_t>(c.width) +
+                               static_cast<size_t>(x)];
             line[static_cast<size_t>(x) * 3] = static_cast<BYTE>(p & 0xff);
             line[static_cast<size_t>(x) * 3 + 1] = static_cast<BYTE>((p >> 8) & 0xff);
             line[static_cast<size_t>(x) * 3 + 2] = static_cast<BYTE>((p >> 16) & 0xff);
@@ -429,13 +446,11 @@ void save_bmp(const capture& c, const std::wstring& path)
     CloseHandle(file);
 }
 
-bool same_size(const capture& a, const capture& b)
-{
+bool same_size(const capture& a, const capture& b) {
     return a.width == b.width && a.height == b.height;
 }
 
-bool same_picture(const capture& a, const capture& b)
-{
+bool same_picture(const capture& a, const capture& b) {
     return same_size(a, b) && a.pixels == b.pixels;
 }
 
@@ -445,8 +460,7 @@ constexpr int looks_alike_for_painted = 3;
 
 // The rectangle's pixels once they stop changing; the last look after about
 // three seconds if they never do.
-capture settled_capture(const RECT& rect)
-{
+capture settled_capture(const RECT& rect) {
     capture last = capture_screen(rect);
     int alike = 1;
     for (int look = 0; look < 100 && alike < looks_alike_for_painted; ++look) {
@@ -468,12 +482,13 @@ struct own_menu_capture {
 
 own_menu_capture* g_own_menu = nullptr;
 
-void CALLBACK capture_own_menu(HWND, UINT, UINT_PTR, DWORD)
-{
-    if (!g_own_menu || g_own_menu->done) return;
+void CALLBACK capture_own_menu(HWND, UINT, UINT_PTR, DWORD) {
+    if (!g_own_menu || g_own_menu->done)
+        return;
     DWORD self = GetCurrentProcessId();
     for (HWND menu : visible_menus()) {
-        if (pid_of(menu) != self) continue;
+        if (pid_of(menu) != self)
+            continue;
         // Read once it has painted (or after about three seconds).
         RECT rect{};
         GetWindowRect(menu, &rect);
@@ -490,20 +505,20 @@ void CALLBACK capture_own_menu(HWND, UINT, UINT_PTR, DWORD)
     }
 }
 
-}  // namespace
+} // namespace
 
 // Another process's menu items cannot be read under Wine (its menus live in
 // that process), so the open popup menu is compared with one that we open
 // ourselves, with the expected item texts, at the same place: the same
 // texts in the same font give the same pixels. The other menu is dismissed
 // on the way.
-void cmd_menu_match(const command& cmd, reply& out)
-{
+void cmd_menu_match(const command& cmd, reply& out) {
     std::vector<HWND> menus = visible_menus();
     DWORD self = GetCurrentProcessId();
     HWND theirs = nullptr;
     for (HWND menu : menus)
-        if (pid_of(menu) != self) theirs = menu;
+        if (pid_of(menu) != self)
+            theirs = menu;
     if (!theirs) {
         out.fail("no popup menu is open");
         return;
@@ -527,9 +542,11 @@ void cmd_menu_match(const command& cmd, reply& out)
     size_t start = 0;
     for (;;) {
         size_t bar = items.find('|', start);
-        std::wstring text = widen(items.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        std::wstring text =
+            widen(items.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
         AppendMenuW(popup, MF_STRING, 100 + GetMenuItemCount(popup), text.c_str());
-        if (bar == std::string::npos) break;
+        if (bar == std::string::npos)
+            break;
         start = bar + 1;
     }
     // Under load Wine now and then shows our menu partly covered by a window
@@ -542,53 +559,60 @@ void cmd_menu_match(const command& cmd, reply& out)
         HWND owner = harness_owner();
         SetForegroundWindow(owner);
         UINT_PTR timer = SetTimer(nullptr, 0, 30, capture_own_menu);
-        TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, rect.left, rect.top,
-                         owner, nullptr);
+        TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
+                         rect.left, rect.top, owner, nullptr);
         KillTimer(nullptr, timer);
         g_own_menu = nullptr;
-        if (!mine.done || !same_size(seen, mine.shot)) break;
+        if (!mine.done || !same_size(seen, mine.shot))
+            break;
         differ = 0;
-        for (size_t i = 0; i < seen.pixels.size(); ++i) differ += seen.pixels[i] != mine.shot.pixels[i];
-        if (differ == 0) break;
+        for (size_t i = 0; i < seen.pixels.size(); ++i)
+            differ += seen.pixels[i] != mine.shot.pixels[i];
+        if (differ == 0)
+            break;
     }
     DestroyMenu(popup);
 
     if (cmd.has("save")) {
         save_bmp(seen, widen(cmd.get("save") + "-seen.bmp"));
-        if (mine.done) save_bmp(mine.shot, widen(cmd.get("save") + "-expected.bmp"));
+        if (mine.done)
+            save_bmp(mine.shot, widen(cmd.get("save") + "-expected.bmp"));
     }
     if (!mine.done) {
         out.fail("our own menu could not be captured");
         return;
     }
     char line[200];
-    std::snprintf(line, sizeof line, "seen=%s expected=%s", format_rect(rect).c_str(), format_rect(mine.rect).c_str());
+    std::snprintf(line, sizeof line, "seen=%s expected=%s", format_rect(rect).c_str(),
+                  format_rect(mine.rect).c_str());
     out.say(line);
     if (!same_size(seen, mine.shot)) {
         out.fail("the menus differ in size: " + std::string(line));
         return;
     }
-    if (differ != 0) out.fail(std::to_string(differ) + " pixels of the menus differ");
+    if (differ != 0)
+        out.fail(std::to_string(differ) + " pixels of the menus differ");
 }
 
-void cmd_pids(const command& cmd, reply& out)
-{
+void cmd_pids(const command& cmd, reply& out) {
     std::vector<DWORD> pids = find_processes(widen(cmd.get("process", "nuppel.exe")));
-    for (DWORD pid : pids) out.say(std::to_string(pid));
-    if (pids.empty()) out.fail("no such process");
+    for (DWORD pid : pids)
+        out.say(std::to_string(pid));
+    if (pids.empty())
+        out.fail("no such process");
 }
 
-void cmd_wait_exit(const command& cmd, reply& out)
-{
+void cmd_wait_exit(const command& cmd, reply& out) {
     std::wstring image = widen(cmd.get("process", "nuppel.exe"));
-    if (!poll(static_cast<DWORD>(cmd.get_int("timeout", 5000)), [&] { return find_processes(image).empty(); }))
+    if (!poll(static_cast<DWORD>(cmd.get_int("timeout", 5000)),
+              [&] { return find_processes(image).empty(); }))
         out.fail("the process is still running");
 }
 
-void cmd_reg_get(const command& cmd, reply& out)
-{
+void cmd_reg_get(const command& cmd, reply& out) {
     HKEY key = open_key(cmd, KEY_READ, false, out);
-    if (!key) return;
+    if (!key)
+        return;
     if (cmd.has("value")) {
         std::wstring name = widen(cmd.get("value"));
         BYTE data[2048];
@@ -606,47 +630,51 @@ void cmd_reg_get(const command& cmd, reply& out)
             BYTE data[2048];
             DWORD size = sizeof data - 2;
             DWORD type = 0;
-            if (RegEnumValueW(key, i, name, &name_size, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
+            if (RegEnumValueW(key, i, name, &name_size, nullptr, &type, data, &size) !=
+                ERROR_SUCCESS)
+                break;
             out.say(narrow(name) + "=" + value_text(type, data, size));
         }
     }
     RegCloseKey(key);
 }
 
-void cmd_reg_set(const command& cmd, reply& out)
-{
+void cmd_reg_set(const command& cmd, reply& out) {
     HKEY key = open_key(cmd, KEY_WRITE, true, out);
-    if (!key) return;
+    if (!key)
+        return;
     std::wstring name = widen(cmd.get("value"));
     std::wstring data = widen(cmd.get("data"));
-    LSTATUS status = RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                                    static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+    LSTATUS status =
+        RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                       static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
-    if (status != ERROR_SUCCESS) out.fail("RegSetValueEx failed");
+    if (status != ERROR_SUCCESS)
+        out.fail("RegSetValueEx failed");
 }
 
 // The screen as programs see it, with the taskbar rectangle that the shell
 // reports (under Wine a one-pixel strip, not the taskbar that is drawn).
-void cmd_screen(const command&, reply& out)
-{
+void cmd_screen(const command&, reply& out) {
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     APPBARDATA bar{};
     bar.cbSize = sizeof bar;
     SHAppBarMessage(ABM_GETTASKBARPOS, &bar);
     char buffer[160];
-    std::snprintf(buffer, sizeof buffer, "screen=%d,%d work=%s appbar=%s", GetSystemMetrics(SM_CXSCREEN),
-                  GetSystemMetrics(SM_CYSCREEN), format_rect(work).c_str(), format_rect(bar.rc).c_str());
+    std::snprintf(buffer, sizeof buffer, "screen=%d,%d work=%s appbar=%s",
+                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                  format_rect(work).c_str(), format_rect(bar.rc).c_str());
     out.say(buffer);
 }
 
 // display-mode --size WxH: the screen's resolution changed as the display
 // settings dialog changes it; every top-level window hears WM_DISPLAYCHANGE.
-void cmd_display_mode(const command& cmd, reply& out)
-{
+void cmd_display_mode(const command& cmd, reply& out) {
     DEVMODEW mode{};
     mode.dmSize = sizeof mode;
-    if (std::sscanf(cmd.get("size").c_str(), "%lux%lu", &mode.dmPelsWidth, &mode.dmPelsHeight) != 2) {
+    if (std::sscanf(cmd.get("size").c_str(), "%lux%lu", &mode.dmPelsWidth, &mode.dmPelsHeight) !=
+        2) {
         out.fail("display-mode needs --size WxH");
         return;
     }
@@ -662,8 +690,7 @@ void cmd_display_mode(const command& cmd, reply& out)
 
 // The taskbar and everything on it: its buttons carry the titles of the
 // windows that have a taskbar button.
-void cmd_taskbar(const command&, reply& out)
-{
+void cmd_taskbar(const command&, reply& out) {
     window_query q;
     q.klass = L"Shell_TrayWnd";
     std::vector<HWND> bars = find_windows(q);
@@ -683,9 +710,10 @@ void cmd_taskbar(const command&, reply& out)
     for (HWND child : children) {
         RECT rect{};
         GetWindowRect(child, &rect);
-        out.say("child visible=" + std::to_string(IsWindowVisible(child) ? 1 : 0) + " rect=" + format_rect(rect) +
-                " class=" + narrow(class_of(child)) + " text=" + one_line(window_text(child)));
+        out.say("child visible=" + std::to_string(IsWindowVisible(child) ? 1 : 0) +
+                " rect=" + format_rect(rect) + " class=" + narrow(class_of(child)) +
+                " text=" + one_line(window_text(child)));
     }
 }
 
-}  // namespace harness
+} // namespace harness

@@ -18,8 +18,7 @@ namespace {
 
 using handler = std::function<void(const command&, reply&)>;
 
-const std::map<std::string, handler>& handlers()
-{
+const std::map<std::string, handler>& handlers() {
     static const std::map<std::string, handler> table = {
         {"open", open_window},
         {"move", move_window},
@@ -42,13 +41,13 @@ const std::map<std::string, handler>& handlers()
         {"screen", cmd_screen},
         {"display-mode", cmd_display_mode},
         {"taskbar", cmd_taskbar},
-        {"pump", [](const command& cmd, reply&) { pump_for(static_cast<DWORD>(cmd.get_int("ms", 100))); }},
+        {"pump",
+         [](const command& cmd, reply&) { pump_for(static_cast<DWORD>(cmd.get_int("ms", 100))); }},
     };
     return table;
 }
 
-void write_out(const std::string& text)
-{
+void write_out(const std::string& text) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD written = 0;
     const char* data = text.data();
@@ -59,8 +58,7 @@ void write_out(const std::string& text)
     }
 }
 
-reply run(const command& cmd)
-{
+reply run(const command& cmd) {
     reply out;
     auto it = handlers().find(cmd.name);
     if (it == handlers().end()) {
@@ -71,8 +69,7 @@ reply run(const command& cmd)
     return out;
 }
 
-std::vector<std::string> split_tabs(const std::string& line)
-{
+std::vector<std::string> split_tabs(const std::string& line) {
     std::vector<std::string> fields;
     std::string field;
     for (char c : line) {
@@ -84,7 +81,8 @@ std::vector<std::string> split_tabs(const std::string& line)
         }
     }
     fields.push_back(field);
-    while (!fields.empty() && fields.back().empty()) fields.pop_back();
+    while (!fields.empty() && fields.back().empty())
+        fields.pop_back();
     return fields;
 }
 
@@ -98,8 +96,7 @@ struct line_queue {
     bool closed = false;
 };
 
-DWORD WINAPI read_stdin(void* param)
-{
+DWORD WINAPI read_stdin(void* param) {
     auto* queue = static_cast<line_queue*>(param);
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     std::string pending;
@@ -123,13 +120,13 @@ DWORD WINAPI read_stdin(void* param)
     return 0;
 }
 
-int serve()
-{
+int serve() {
     line_queue queue;
     InitializeCriticalSection(&queue.lock);
     queue.ready = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     HANDLE reader = CreateThread(nullptr, 0, read_stdin, &queue, 0, nullptr);
-    if (!reader) return 1;
+    if (!reader)
+        return 1;
     CloseHandle(reader);
     write_out("@ready\n");
 
@@ -148,29 +145,31 @@ int serve()
             }
             LeaveCriticalSection(&queue.lock);
             if (line.empty()) {
-                if (closed) return 0;
+                if (closed)
+                    return 0;
                 break;
             }
             std::vector<std::string> fields = split_tabs(line);
-            if (fields.empty()) continue;
+            if (fields.empty())
+                continue;
             if (fields[0] == "quit") {
                 write_out("@ok\n");
                 return 0;
             }
             reply out = run(parse_command(fields));
             std::string text;
-            for (const std::string& l : out.lines) text += l + "\n";
+            for (const std::string& l : out.lines)
+                text += l + "\n";
             text += out.ok ? std::string("@ok\n") : "@err " + out.error + "\n";
             write_out(text);
         }
     }
 }
 
-}  // namespace
-}  // namespace harness
+} // namespace
+} // namespace harness
 
-int wmain(int argc, wchar_t** argv)
-{
+int wmain(int argc, wchar_t** argv) {
     using namespace harness;
     register_own_classes();
     if (argc < 2) {
@@ -178,17 +177,21 @@ int wmain(int argc, wchar_t** argv)
         return 2;
     }
     std::vector<std::string> fields;
-    for (int i = 1; i < argc; ++i) fields.push_back(narrow(argv[i]));
-    if (fields[0] == "serve") return serve();
+    for (int i = 1; i < argc; ++i)
+        fields.push_back(narrow(argv[i]));
+    if (fields[0] == "serve")
+        return serve();
 
     reply out = run(parse_command(fields));
     std::string text;
-    for (const std::string& l : out.lines) text += l + "\n";
+    for (const std::string& l : out.lines)
+        text += l + "\n";
     write_out(text);
     if (!out.ok) {
         std::string why = "nuppel_harness: " + out.error + "\n";
         DWORD written = 0;
-        WriteFile(GetStdHandle(STD_ERROR_HANDLE), why.data(), static_cast<DWORD>(why.size()), &written, nullptr);
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), why.data(), static_cast<DWORD>(why.size()),
+                  &written, nullptr);
         return 1;
     }
     // Windows opened by a one-shot command live until they are closed.

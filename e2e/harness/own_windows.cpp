@@ -27,14 +27,12 @@ struct own_window {
     HGDIOBJ pattern_old = nullptr;
 };
 
-std::vector<std::unique_ptr<own_window>>& registry()
-{
+std::vector<std::unique_ptr<own_window>>& registry() {
     static std::vector<std::unique_ptr<own_window>> windows;
     return windows;
 }
 
-bool serving_one_shot()
-{
+bool serving_one_shot() {
     static const bool one_shot = [] {
         int argc = 0;
         LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
@@ -45,25 +43,28 @@ bool serving_one_shot()
     return one_shot;
 }
 
-void forget(HWND hwnd)
-{
+void forget(HWND hwnd) {
     auto& windows = registry();
-    auto it = std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return w->hwnd == hwnd; });
-    if (it == windows.end()) return;
-    if ((*it)->brush) DeleteObject((*it)->brush);
+    auto it = std::find_if(windows.begin(), windows.end(),
+                           [&](const auto& w) { return w->hwnd == hwnd; });
+    if (it == windows.end())
+        return;
+    if ((*it)->brush)
+        DeleteObject((*it)->brush);
     if ((*it)->pattern_dc) {
         SelectObject((*it)->pattern_dc, (*it)->pattern_old);
         DeleteObject((*it)->pattern_bitmap);
         DeleteDC((*it)->pattern_dc);
     }
     windows.erase(it);
-    if (windows.empty() && serving_one_shot()) PostQuitMessage(0);
+    if (windows.empty() && serving_one_shot())
+        PostQuitMessage(0);
 }
 
-own_window* lookup(HWND hwnd)
-{
+own_window* lookup(HWND hwnd) {
     for (auto& w : registry())
-        if (w->hwnd == hwnd) return w.get();
+        if (w->hwnd == hwnd)
+            return w.get();
     return nullptr;
 }
 
@@ -71,21 +72,21 @@ own_window* lookup(HWND hwnd)
 // sprite composited one pixel off, or a background not let through bit for
 // bit, shows up; every seventh 16-pixel tile is a black and white checker,
 // since black and white are where masked compositing goes wrong first.
-COLORREF pattern_at(int x, int y)
-{
-    if ((x / 16 + 3 * (y / 16)) % 7 == 0) return ((x + y) & 1) ? RGB(0, 0, 0) : RGB(255, 255, 255);
+COLORREF pattern_at(int x, int y) {
+    if ((x / 16 + 3 * (y / 16)) % 7 == 0)
+        return ((x + y) & 1) ? RGB(0, 0, 0) : RGB(255, 255, 255);
     return RGB(190 + (x % 37), 200 + (y % 31), 235 - ((x + 2 * y) % 29));
 }
 
 // Fills the window's pattern bitmap, which covers its client area; the
 // pattern follows screen positions.
-void make_pattern(own_window& w)
-{
+void make_pattern(own_window& w) {
     RECT client;
     GetClientRect(w.hwnd, &client);
     int width = client.right - client.left;
     int height = client.bottom - client.top;
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0)
+        return;
     POINT origin{0, 0};
     ClientToScreen(w.hwnd, &origin);
 
@@ -100,40 +101,40 @@ void make_pattern(own_window& w)
     HDC screen = GetDC(nullptr);
     w.pattern_bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     ReleaseDC(nullptr, screen);
-    if (!w.pattern_bitmap) return;
+    if (!w.pattern_bitmap)
+        return;
     auto* pixels = static_cast<DWORD*>(bits);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             COLORREF c = pattern_at(origin.x + x, origin.y + y);
             pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-                (static_cast<DWORD>(GetRValue(c)) << 16) | (static_cast<DWORD>(GetGValue(c)) << 8) | GetBValue(c);
+                (static_cast<DWORD>(GetRValue(c)) << 16) | (static_cast<DWORD>(GetGValue(c)) << 8) |
+                GetBValue(c);
         }
     }
     w.pattern_dc = CreateCompatibleDC(nullptr);
     w.pattern_old = SelectObject(w.pattern_dc, w.pattern_bitmap);
 }
 
-void paint(own_window& w)
-{
+void paint(own_window& w) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w.hwnd, &ps);
     RECT client;
     GetClientRect(w.hwnd, &client);
     if (w.pattern && w.pattern_dc) {
         BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-               ps.rcPaint.bottom - ps.rcPaint.top, w.pattern_dc, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+               ps.rcPaint.bottom - ps.rcPaint.top, w.pattern_dc, ps.rcPaint.left, ps.rcPaint.top,
+               SRCCOPY);
     } else {
         FillRect(dc, &client, w.brush);
     }
     EndPaint(w.hwnd, &ps);
 }
 
-LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
-{
+LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     own_window* w = lookup(hwnd);
     switch (msg) {
-    case WM_ERASEBKGND:
-        return 1;  // WM_PAINT fills every pixel
+    case WM_ERASEBKGND: return 1; // WM_PAINT fills every pixel
     case WM_PAINT:
         if (w) {
             paint(*w);
@@ -149,45 +150,34 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
         }
         break;
     case WM_MOUSEACTIVATE:
-        if (w && w->wallpaper) return MA_NOACTIVATE;
+        if (w && w->wallpaper)
+            return MA_NOACTIVATE;
         break;
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_NCDESTROY:
-        forget(hwnd);
-        break;
-    default:
-        break;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_NCDESTROY: forget(hwnd); break;
+    default: break;
     }
     return DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
-INT_PTR CALLBACK dialog_proc(HWND hwnd, UINT msg, WPARAM, LPARAM)
-{
+INT_PTR CALLBACK dialog_proc(HWND hwnd, UINT msg, WPARAM, LPARAM) {
     own_window* w = lookup(hwnd);
     switch (msg) {
-    case WM_INITDIALOG:
-        return FALSE;
+    case WM_INITDIALOG: return FALSE;
     case WM_CTLCOLORDLG:
-        if (w) return reinterpret_cast<INT_PTR>(w->brush);
+        if (w)
+            return reinterpret_cast<INT_PTR>(w->brush);
         break;
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return TRUE;
-    case WM_NCDESTROY:
-        forget(hwnd);
-        break;
-    default:
-        break;
+    case WM_CLOSE: DestroyWindow(hwnd); return TRUE;
+    case WM_NCDESTROY: forget(hwnd); break;
+    default: break;
     }
     return FALSE;
 }
 
 // A dialog made from a template in memory, so that the window really is a
 // dialog (its DWLP_DLGPROC is set) as those of other programs are.
-HWND create_dialog(const std::wstring& title)
-{
+HWND create_dialog(const std::wstring& title) {
     alignas(4) WORD buffer[64] = {};
     auto* tmpl = reinterpret_cast<DLGTEMPLATE*>(buffer);
     tmpl->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
@@ -195,19 +185,22 @@ HWND create_dialog(const std::wstring& title)
     tmpl->cx = 100;
     tmpl->cy = 50;
     WORD* p = reinterpret_cast<WORD*>(tmpl + 1);
-    *p++ = 0;  // no menu
-    *p++ = 0;  // default dialog class
-    *p++ = 0;  // title set below, since it may not fit here
-    HWND hwnd = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), tmpl, nullptr, dialog_proc, 0);
-    if (hwnd) SetWindowTextW(hwnd, title.c_str());
+    *p++ = 0; // no menu
+    *p++ = 0; // default dialog class
+    *p++ = 0; // title set below, since it may not fit here
+    HWND hwnd =
+        CreateDialogIndirectParamW(GetModuleHandleW(nullptr), tmpl, nullptr, dialog_proc, 0);
+    if (hwnd)
+        SetWindowTextW(hwnd, title.c_str());
     return hwnd;
 }
 
-HWND own_target(const command& cmd, reply& out)
-{
+HWND own_target(const command& cmd, reply& out) {
     if (cmd.has("hwnd")) {
-        HWND hwnd = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoull(cmd.get("hwnd").c_str(), nullptr, 0)));
-        if (lookup(hwnd)) return hwnd;
+        HWND hwnd = reinterpret_cast<HWND>(
+            static_cast<UINT_PTR>(std::strtoull(cmd.get("hwnd").c_str(), nullptr, 0)));
+        if (lookup(hwnd))
+            return hwnd;
         out.fail("no window of ours with that handle");
         return nullptr;
     }
@@ -215,7 +208,8 @@ HWND own_target(const command& cmd, reply& out)
     for (auto& w : registry()) {
         wchar_t text[512] = {};
         GetWindowTextW(w->hwnd, text, 512);
-        if (title == text) return w->hwnd;
+        if (title == text)
+            return w->hwnd;
     }
     out.fail("no window of ours titled '" + cmd.get("title") + "'");
     return nullptr;
@@ -224,23 +218,22 @@ HWND own_target(const command& cmd, reply& out)
 // Wine hands the foreground over through its server and the window manager,
 // so on a loaded machine it can come a while after the calls return; the
 // tests look at the foreground window, so wait for it (with a deadline).
-bool bring_to_front(HWND hwnd)
-{
+bool bring_to_front(HWND hwnd) {
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(hwnd);
     SetActiveWindow(hwnd);
     const DWORD start = GetTickCount();
     while (GetForegroundWindow() != hwnd) {
-        if (GetTickCount() - start > 5000) return false;
+        if (GetTickCount() - start > 5000)
+            return false;
         pump_for(20);
     }
     return true;
 }
 
-}  // namespace
+} // namespace
 
-void register_own_classes()
-{
+void register_own_classes() {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = window_proc;
@@ -252,20 +245,16 @@ void register_own_classes()
 
 // A hidden window of ours that owns the wallpaper (owned windows get no
 // taskbar button) and the menus the harness opens itself.
-HWND harness_owner()
-{
-    static HWND owner = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"nuppel harness", WS_POPUP, 0, 0, 1, 1,
-                                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+HWND harness_owner() {
+    static HWND owner =
+        CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"nuppel harness", WS_POPUP, 0, 0, 1, 1,
+                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     return owner;
 }
 
-int own_window_count()
-{
-    return static_cast<int>(registry().size());
-}
+int own_window_count() { return static_cast<int>(registry().size()); }
 
-void open_window(const command& cmd, reply& out)
-{
+void open_window(const command& cmd, reply& out) {
     auto w = std::make_unique<own_window>();
     w->wallpaper = cmd.has("wallpaper");
     w->pattern = w->wallpaper || cmd.has("pattern");
@@ -282,13 +271,15 @@ void open_window(const command& cmd, reply& out)
         rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
         RECT bar{};
-        if (taskbar && IsWindowVisible(taskbar) && GetWindowRect(taskbar, &bar) && bar.top > 0) rect.bottom = bar.top;
+        if (taskbar && IsWindowVisible(taskbar) && GetWindowRect(taskbar, &bar) && bar.top > 0)
+            rect.bottom = bar.top;
     }
     if (cmd.has("rect") && !parse_rect(cmd.get("rect"), rect)) {
         out.fail("bad --rect, want l,t,r,b");
         return;
     }
-    std::wstring title = cmd.has("untitled") ? std::wstring() : widen(cmd.get("title", "harness window"));
+    std::wstring title =
+        cmd.has("untitled") ? std::wstring() : widen(cmd.get("title", "harness window"));
 
     own_window* raw = w.get();
     registry().push_back(std::move(w));
@@ -296,13 +287,14 @@ void open_window(const command& cmd, reply& out)
     if (cmd.has("dialog")) {
         hwnd = create_dialog(title);
     } else if (raw->wallpaper) {
-        hwnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, window_class, title.c_str(), WS_POPUP,
-                               rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, harness_owner(), nullptr,
+        hwnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, window_class, title.c_str(),
+                               WS_POPUP, rect.left, rect.top, rect.right - rect.left,
+                               rect.bottom - rect.top, harness_owner(), nullptr,
                                GetModuleHandleW(nullptr), nullptr);
     } else {
-        hwnd = CreateWindowExW(0, window_class, title.c_str(), WS_OVERLAPPEDWINDOW, rect.left, rect.top,
-                               rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
+        hwnd = CreateWindowExW(0, window_class, title.c_str(), WS_OVERLAPPEDWINDOW, rect.left,
+                               rect.top, rect.right - rect.left, rect.bottom - rect.top, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
     }
     if (!hwnd) {
         registry().pop_back();
@@ -310,13 +302,15 @@ void open_window(const command& cmd, reply& out)
         return;
     }
     raw->hwnd = hwnd;
-    if (raw->pattern) make_pattern(*raw);
+    if (raw->pattern)
+        make_pattern(*raw);
 
     if (raw->wallpaper) {
-        SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     } else {
-        SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
+                     rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
         if (cmd.has("maximized")) {
             ShowWindow(hwnd, SW_SHOWMAXIMIZED);
         } else {
@@ -332,10 +326,10 @@ void open_window(const command& cmd, reply& out)
     out.say(describe_window(hwnd));
 }
 
-void move_window(const command& cmd, reply& out)
-{
+void move_window(const command& cmd, reply& out) {
     HWND hwnd = own_target(cmd, out);
-    if (!hwnd) return;
+    if (!hwnd)
+        return;
     RECT rect;
     if (!parse_rect(cmd.get("rect"), rect)) {
         out.fail("bad --rect, want l,t,r,b");
@@ -347,23 +341,24 @@ void move_window(const command& cmd, reply& out)
     // pixels along as the screen shows them, with a sprite drawn over them,
     // and a tick that grabs its background at the new place before the
     // window repaints would keep a piece of the old sprite there.
-    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(hwnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     pump_for(0);
     out.say(describe_window(hwnd));
 }
 
-void close_window(const command& cmd, reply& out)
-{
+void close_window(const command& cmd, reply& out) {
     HWND hwnd = own_target(cmd, out);
-    if (!hwnd) return;
+    if (!hwnd)
+        return;
     DestroyWindow(hwnd);
     pump_for(0);
 }
 
-void front_window(const command& cmd, reply& out)
-{
+void front_window(const command& cmd, reply& out) {
     HWND hwnd = own_target(cmd, out);
-    if (!hwnd) return;
+    if (!hwnd)
+        return;
     if (!bring_to_front(hwnd)) {
         out.fail("the window did not come to the foreground");
         return;
@@ -372,9 +367,9 @@ void front_window(const command& cmd, reply& out)
     out.say(describe_window(hwnd));
 }
 
-void list_own_windows(reply& out)
-{
-    for (auto& w : registry()) out.say(describe_window(w->hwnd));
+void list_own_windows(reply& out) {
+    for (auto& w : registry())
+        out.say(describe_window(w->hwnd));
 }
 
-}  // namespace harness
+} // namespace harness

@@ -5,42 +5,42 @@
 
 namespace harness {
 
-std::wstring widen(const std::string& utf8)
-{
-    if (utf8.empty()) return {};
+std::wstring widen(const std::string& utf8) {
+    if (utf8.empty())
+        return {};
     int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<size_t>(n), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
     return wide;
 }
 
-std::string narrow(const std::wstring& wide)
-{
-    if (wide.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                nullptr);
+std::string narrow(const std::wstring& wide) {
+    if (wide.empty())
+        return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                nullptr, nullptr);
     std::string utf8(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n,
+                        nullptr, nullptr);
     return utf8;
 }
 
-std::string command::get(const std::string& key, const std::string& fallback) const
-{
+std::string command::get(const std::string& key, const std::string& fallback) const {
     auto it = options.find(key);
     return it == options.end() ? fallback : it->second;
 }
 
-long command::get_int(const std::string& key, long fallback) const
-{
+long command::get_int(const std::string& key, long fallback) const {
     auto it = options.find(key);
-    if (it == options.end()) return fallback;
+    if (it == options.end())
+        return fallback;
     return std::strtol(it->second.c_str(), nullptr, 0);
 }
 
-command parse_command(const std::vector<std::string>& fields)
-{
+command parse_command(const std::vector<std::string>& fields) {
     command cmd;
-    if (fields.empty()) return cmd;
+    if (fields.empty())
+        return cmd;
     cmd.name = fields[0];
     for (size_t i = 1; i < fields.size(); ++i) {
         const std::string& f = fields[i];
@@ -49,10 +49,11 @@ command parse_command(const std::vector<std::string>& fields)
             // Values may be empty (an untitled window) or start with a minus
             // sign (a coordinate), so only "--word" counts as the next key;
             // flags never take a value, so words after them stay words.
-            static const char* const flags[] = {"visible", "gone",      "wallpaper",  "pattern",
-                                                "dialog",  "untitled",  "maximized",  "noactivate"};
+            static const char* const flags[] = {"visible", "gone",     "wallpaper", "pattern",
+                                                "dialog",  "untitled", "maximized", "noactivate"};
             bool flag = false;
-            for (const char* name : flags) flag = flag || key == name;
+            for (const char* name : flags)
+                flag = flag || key == name;
             bool next_is_key = i + 1 >= fields.size() ||
                                (fields[i + 1].size() > 2 && fields[i + 1].compare(0, 2, "--") == 0);
             cmd.options[key] = flag || next_is_key ? "1" : fields[++i];
@@ -63,30 +64,29 @@ command parse_command(const std::vector<std::string>& fields)
     return cmd;
 }
 
-bool parse_rect(const std::string& text, RECT& rect)
-{
+bool parse_rect(const std::string& text, RECT& rect) {
     long l, t, r, b;
-    if (std::sscanf(text.c_str(), "%ld,%ld,%ld,%ld", &l, &t, &r, &b) != 4) return false;
+    if (std::sscanf(text.c_str(), "%ld,%ld,%ld,%ld", &l, &t, &r, &b) != 4)
+        return false;
     rect = RECT{l, t, r, b};
     return true;
 }
 
-std::string format_rect(const RECT& rect)
-{
+std::string format_rect(const RECT& rect) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%ld,%ld,%ld,%ld", rect.left, rect.top, rect.right, rect.bottom);
+    std::snprintf(buffer, sizeof buffer, "%ld,%ld,%ld,%ld", rect.left, rect.top, rect.right,
+                  rect.bottom);
     return buffer;
 }
 
-std::string format_hwnd(HWND hwnd)
-{
+std::string format_hwnd(HWND hwnd) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hwnd)));
+    std::snprintf(buffer, sizeof buffer, "0x%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hwnd)));
     return buffer;
 }
 
-void pump_for(DWORD ms)
-{
+void pump_for(DWORD ms) {
     DWORD start = GetTickCount();
     for (;;) {
         MSG msg;
@@ -95,9 +95,10 @@ void pump_for(DWORD ms)
             DispatchMessageW(&msg);
         }
         DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= ms) return;
+        if (elapsed >= ms)
+            return;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - elapsed, QS_ALLINPUT);
     }
 }
 
-}  // namespace harness
+} // namespace harness

@@ -44,9 +44,9 @@ struct gdi_entry {
     std::uint64_t object;
     std::uint16_t owner_pid; // the low 16 bits of the owner's process id (Windows; 0 under Wine)
     std::uint16_t owner_count;
-    std::uint8_t ext_type;   // Wine: type in the low 7 bits, bit 7 set for stock objects
+    std::uint8_t ext_type; // Wine: type in the low 7 bits, bit 7 set for stock objects
     std::uint8_t generation;
-    std::uint8_t type;       // 0 marks a free entry
+    std::uint8_t type; // 0 marks a free entry
     std::uint8_t flags;
     std::uint64_t user_pointer;
 };
@@ -118,17 +118,17 @@ bool gdi_table(HANDLE process, DWORD pid, unsigned long long& total,
         return false;
     std::uint64_t table = 0;
     SIZE_T read = 0;
-    if (!ReadProcessMemory(process, reinterpret_cast<const char*>(basic.PebBaseAddress) +
-                                        peb_gdi_table_offset,
-                           &table, sizeof table, &read) ||
+    if (!ReadProcessMemory(
+            process, reinterpret_cast<const char*>(basic.PebBaseAddress) + peb_gdi_table_offset,
+            &table, sizeof table, &read) ||
         read != sizeof table || table == 0)
         return false;
 
     const bool wine = under_wine();
     static const std::map<int, const char*> names = {
-        {0x01, "dc"},    {0x04, "region"}, {0x05, "surface"}, {0x06, "metafile"}, {0x08, "palette"},
-        {0x09, "bitmap"}, {0x0a, "font"},  {0x10, "brush"},   {0x30, "pen"},      {0x50, "extpen"},
-        {0x41, "memdc"},
+        {0x01, "dc"},      {0x04, "region"}, {0x05, "surface"}, {0x06, "metafile"},
+        {0x08, "palette"}, {0x09, "bitmap"}, {0x0a, "font"},    {0x10, "brush"},
+        {0x30, "pen"},     {0x50, "extpen"}, {0x41, "memdc"},
     };
     std::vector<gdi_entry> chunk(4096);
     total = 0;
@@ -285,8 +285,9 @@ int wmain(int argc, wchar_t** argv) {
     int failed = 0;
     bool found = false;
     for (const process_entry& p : processes()) {
-        const bool match = (end && *end == L'\0' && !target.empty()) ? p.pid == pid
-                                                                     : lower(p.image) == lower(target);
+        const bool match = (end && *end == L'\0' && !target.empty())
+                               ? p.pid == pid
+                               : lower(p.image) == lower(target);
         if (!match)
             continue;
         if (found)

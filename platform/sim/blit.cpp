@@ -28,10 +28,10 @@ void blit(framebuffer& dst, std::int32_t x, std::int32_t y, std::int32_t w, std:
     // Offsets into the w x h block that survive clipping against both grids.
     const std::int64_t x0 = std::max({std::int64_t{0}, -std::int64_t{x}, -std::int64_t{sx}});
     const std::int64_t y0 = std::max({std::int64_t{0}, -std::int64_t{y}, -std::int64_t{sy}});
-    const std::int64_t x1 = std::min({std::int64_t{w}, std::int64_t{dst.width} - x,
-                                      std::int64_t{src.width} - sx});
-    const std::int64_t y1 = std::min({std::int64_t{h}, std::int64_t{dst.height} - y,
-                                      std::int64_t{src.height} - sy});
+    const std::int64_t x1 =
+        std::min({std::int64_t{w}, std::int64_t{dst.width} - x, std::int64_t{src.width} - sx});
+    const std::int64_t y1 =
+        std::min({std::int64_t{h}, std::int64_t{dst.height} - y, std::int64_t{src.height} - sy});
     if (x0 >= x1 || y0 >= y1)
         return;
     const auto cols = static_cast<std::int32_t>(x1 - x0);
@@ -41,7 +41,8 @@ void blit(framebuffer& dst, std::int32_t x, std::int32_t y, std::int32_t w, std:
 
     // The source block is read whole before anything is written, so a copy
     // within one grid sees the pixels as they were.
-    std::vector<std::uint32_t> block(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
+    std::vector<std::uint32_t> block(static_cast<std::size_t>(cols) *
+                                     static_cast<std::size_t>(rows));
     for (std::int32_t r = 0; r < rows; ++r)
         for (std::int32_t c = 0; c < cols; ++c)
             block[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) +

@@ -45,8 +45,9 @@ sim_desktop::sim_desktop(std::int32_t width, std::int32_t height, int dpi)
     : screen_(width, height, black), dpi_(dpi) {
     background_ = next_handle_;
     next_handle_ += 0x10;
-    windows_.push_back({background_, {{0, 0, screen_.width, screen_.height}, "", 0,
-                                      solid(background_colour), true, false}});
+    windows_.push_back(
+        {background_,
+         {{0, 0, screen_.width, screen_.height}, "", 0, solid(background_colour), true, false}});
     repaint({0, 0, screen_.width, screen_.height});
 }
 
@@ -143,8 +144,8 @@ void sim_desktop::paint_windows(framebuffer& fb, const rect& area) const {
         const std::int64_t x1 = std::min<std::int64_t>({area.right, s.bounds.right, fb.width});
         const std::int64_t y1 = std::min<std::int64_t>({area.bottom, s.bounds.bottom, fb.height});
         for (std::int64_t y = y0; y < y1; ++y) {
-            std::uint32_t* row = &fb.pixels[static_cast<std::size_t>(y) *
-                                            static_cast<std::size_t>(fb.width)];
+            std::uint32_t* row =
+                &fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width)];
             for (std::int64_t x = x0; x < x1; ++x)
                 row[x] = s.paint(x - s.bounds.left, y - s.bounds.top);
         }

@@ -2,8 +2,8 @@
 
 namespace nuppel::sim {
 
-std::string sim_settings::read(std::string_view app, std::string_view section,
-                               std::string_view key, std::string_view default_text) {
+std::string sim_settings::read(std::string_view app, std::string_view section, std::string_view key,
+                               std::string_view default_text) {
     reads_.emplace_back(key);
     auto value = get(app, section, key);
     return value ? *value : std::string(default_text);
@@ -11,7 +11,8 @@ std::string sim_settings::read(std::string_view app, std::string_view section,
 
 void sim_settings::write(std::string_view app, std::string_view section, std::string_view key,
                          std::string_view text) {
-    writes_.push_back({std::string(app), std::string(section), std::string(key), std::string(text)});
+    writes_.push_back(
+        {std::string(app), std::string(section), std::string(key), std::string(text)});
     put(app, section, key, text);
 }
 

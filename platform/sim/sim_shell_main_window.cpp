@@ -23,7 +23,9 @@ main_window_events& sim_main_window::events() {
     return *events_;
 }
 
-void sim_main_window::tray_callback(int mouse_message) { events().on_tray_notification(mouse_message); }
+void sim_main_window::tray_callback(int mouse_message) {
+    events().on_tray_notification(mouse_message);
+}
 
 void sim_main_window::request_close() { events().on_close_request(); }
 

@@ -61,7 +61,8 @@ bool dib_surface::load(const decoded_picture& picture) {
     const std::int32_t width = picture.width, height = picture.height;
     if (width == 0 || height == 0 || !side_ok(width) || !side_ok(height) || !dc_ ||
         picture.palette.size() > 256 ||
-        picture.indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        picture.indices.size() !=
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return false;
 
     palette_bitmap_info info{};
@@ -69,8 +70,8 @@ bool dib_surface::load(const decoded_picture& picture) {
     info.header.biClrUsed = static_cast<DWORD>(picture.palette.size());
     for (std::size_t i = 0; i < picture.palette.size(); ++i) {
         const std::uint32_t c = picture.palette[i];
-        info.colours[i] = RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8),
-                                  static_cast<BYTE>(c >> 16), 0};
+        info.colours[i] =
+            RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
     }
     void* bits = nullptr;
     unique_bitmap bitmap =

@@ -158,8 +158,7 @@ public:
         return unique_destroy_menu(CreatePopupMenu());
     }
 
-    static unique_reg_close_key reg_open_key_ex(HKEY parent, const wchar_t* subkey,
-                                                REGSAM access) {
+    static unique_reg_close_key reg_open_key_ex(HKEY parent, const wchar_t* subkey, REGSAM access) {
         HKEY key = nullptr;
         if (RegOpenKeyExW(parent, subkey, 0, access, &key) != ERROR_SUCCESS)
             return unique_reg_close_key();
@@ -169,8 +168,8 @@ public:
     static unique_reg_close_key reg_create_key_ex(HKEY parent, const wchar_t* subkey,
                                                   REGSAM access) {
         HKEY key = nullptr;
-        if (RegCreateKeyExW(parent, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, access,
-                            nullptr, &key, nullptr) != ERROR_SUCCESS)
+        if (RegCreateKeyExW(parent, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
+                            &key, nullptr) != ERROR_SUCCESS)
             return unique_reg_close_key();
         return unique_reg_close_key(key);
     }
@@ -189,10 +188,9 @@ public:
     }
 
     static unique_destroy_window create_window_ex(DWORD ex_style, const wchar_t* class_name,
-                                                  const wchar_t* title, DWORD style, int x,
-                                                  int y, int width, int height, HWND parent,
-                                                  HMENU menu_or_id, HINSTANCE module,
-                                                  void* param) {
+                                                  const wchar_t* title, DWORD style, int x, int y,
+                                                  int width, int height, HWND parent,
+                                                  HMENU menu_or_id, HINSTANCE module, void* param) {
         return unique_destroy_window(CreateWindowExW(ex_style, class_name, title, style, x, y,
                                                      width, height, parent, menu_or_id, module,
                                                      param));

@@ -26,8 +26,8 @@ COLORREF to_colorref(std::uint32_t rrggbb) {
 }
 
 bool takes_focus(const control_layout& c) {
-    return c.visible && (c.kind == control_kind::check_box ||
-                         c.kind == control_kind::push_button || c.kind == control_kind::text_box);
+    return c.visible && (c.kind == control_kind::check_box || c.kind == control_kind::push_button ||
+                         c.kind == control_kind::text_box);
 }
 
 // The common controls (the tooltips) are loaded with the first dialog, not
@@ -181,10 +181,10 @@ void layout_dialog::build_controls(int dpi) {
         default_font_ = win32_handles::create_font_indirect(metrics.lfMessageFont);
 
     // Owned by the dialog window, so it goes with it.
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr,
-                               module_instance(), nullptr);
+    tooltip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr, module_instance(), nullptr);
 
     controls_.reserve(layout_.controls.size());
     // Created in tab order: the z-order of the children is the order Tab walks.
@@ -347,9 +347,7 @@ LRESULT layout_dialog::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
     }
     case WM_CTLCOLORSTATIC:
         return colour_control(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
-    case WM_DRAWITEM:
-        draw_picture(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
-        return TRUE;
+    case WM_DRAWITEM: draw_picture(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)); return TRUE;
     case WM_MOUSEMOVE:
         // The dialog's own client area: every control takes its own moves.
         on_background_mouse_move();

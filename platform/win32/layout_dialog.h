@@ -51,9 +51,9 @@ private:
     struct control_state {
         const control_layout* layout = nullptr;
         HWND hwnd = nullptr;
-        HFONT font = nullptr;     // owned by fonts_ or default_font_
-        HBRUSH back = nullptr;    // owned by brushes_, or null for the dialog's colour
-        int frame = -1;           // pictures only
+        HFONT font = nullptr;  // owned by fonts_ or default_font_
+        HBRUSH back = nullptr; // owned by brushes_, or null for the dialog's colour
+        int frame = -1;        // pictures only
         bool tooltip = false;
     };
 
@@ -79,7 +79,7 @@ private:
     std::vector<unique_brush> brushes_;
     HWND registered_ = nullptr; // with the message pump, for Tab, Enter and Space
     HWND tooltip_ = nullptr;    // owned by the dialog window: it goes with it
-    HWND focus_ = nullptr;   // the control to give the focus back to on activation
+    HWND focus_ = nullptr;      // the control to give the focus back to on activation
     bool first_show_ = false;
 };
 

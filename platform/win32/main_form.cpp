@@ -136,8 +136,8 @@ void main_form::popup_menu() {
     // popup_menu returns; the tray handler hides this window right after, and
     // END must not find the menu still tracking.
     const UINT command = static_cast<UINT>(
-        TrackPopupMenu(file_menu_, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y,
-                       0, hwnd(), nullptr));
+        TrackPopupMenu(file_menu_, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, 0,
+                       hwnd(), nullptr));
     // The TrackPopupMenu documentation asks for a message to the window once
     // the menu is closed, or the next menu from a tray click may not close on
     // an outside click. Posted before the handler, which does not return for END.
@@ -152,8 +152,7 @@ void main_form::end_program() {
     // open dialogs (their tooltips and any message box go with their owners),
     // then this one. Nothing asks to close and nothing else is undone.
     std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), collect_own_window,
-                      reinterpret_cast<LPARAM>(&windows));
+    EnumThreadWindows(GetCurrentThreadId(), collect_own_window, reinterpret_cast<LPARAM>(&windows));
     for (HWND w : windows) {
         if (w != hwnd() && IsWindow(w))
             DestroyWindow(w);
@@ -179,9 +178,7 @@ LRESULT main_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
         if (events_)
             events_->on_close_request();
         return 0;
-    case WM_DISPLAYCHANGE:
-        desk_.display_changed();
-        return 0;
+    case WM_DISPLAYCHANGE: desk_.display_changed(); return 0;
     case WM_ENDSESSION:
         // Windows shutting down asks the window to close like any other source.
         if (wparam && events_)

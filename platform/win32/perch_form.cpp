@@ -121,8 +121,8 @@ void perch_form::paint() {
     if (dc) {
         const RECT& r = ps.rcPaint;
         // Only what mainpic holds; BitBlt clips to both.
-        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, to_HDC(mainpic_.dc()),
-               r.left, r.top, SRCCOPY);
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, to_HDC(mainpic_.dc()), r.left,
+               r.top, SRCCOPY);
     }
     EndPaint(hwnd(), &ps);
 }

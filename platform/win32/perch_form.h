@@ -37,7 +37,7 @@ private:
     perch_events* events_ = nullptr;
     dib_surface mainpic_;
     unique_kill_timer timer1_;
-    bool pressed_ = false; // the left button went down on the window and is still held
+    bool pressed_ = false;      // the left button went down on the window and is still held
     bool in_move_loop_ = false; // the system's move loop is dragging the window
 };
 

@@ -41,9 +41,8 @@ std::string registry_store::read(std::string_view app, std::string_view section,
             break;
         std::wstring buffer(bytes / sizeof(wchar_t) + 1, L'\0');
         DWORD got = bytes;
-        const LONG status =
-            RegQueryValueExW(hkey.get(), name.c_str(), nullptr, &type,
-                             reinterpret_cast<BYTE*>(buffer.data()), &got);
+        const LONG status = RegQueryValueExW(hkey.get(), name.c_str(), nullptr, &type,
+                                             reinterpret_cast<BYTE*>(buffer.data()), &got);
         if (status == ERROR_MORE_DATA)
             continue;
         if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ) || got > bytes)

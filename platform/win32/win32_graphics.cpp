@@ -53,10 +53,10 @@ dc_handle win32_graphics::get_screen_dc() {
 }
 
 void win32_graphics::release_screen_dc(dc_handle dc) {
-    const auto it = std::find_if(screen_dcs_.begin(), screen_dcs_.end(),
-                                 [dc](const unique_release_dc& held) {
-                                     return to_handle(held.get().dc) == dc;
-                                 });
+    const auto it =
+        std::find_if(screen_dcs_.begin(), screen_dcs_.end(), [dc](const unique_release_dc& held) {
+            return to_handle(held.get().dc) == dc;
+        });
     if (it != screen_dcs_.end())
         screen_dcs_.erase(it); // ReleaseDC(NULL, dc)
 }

@@ -36,10 +36,9 @@ window::~window() {
 bool window::create(const window_args& args) {
     if (hwnd_ || !register_class(args, &window::window_proc))
         return false;
-    owner_ = win32_handles::create_window_ex(args.ex_style, args.class_name, args.title,
-                                             args.style, args.x, args.y, args.width,
-                                             args.height, args.owner, nullptr,
-                                             module_instance(), this);
+    owner_ = win32_handles::create_window_ex(args.ex_style, args.class_name, args.title, args.style,
+                                             args.x, args.y, args.width, args.height, args.owner,
+                                             nullptr, module_instance(), this);
     return owner_.valid();
 }
 

@@ -65,7 +65,8 @@ picture decode_gif(const std::vector<std::uint8_t>& bytes) {
 // packed byte: the table is present if bit 7 is set and holds 2^(n+1)
 // entries for n in the low three bits.
 int gif_colour_table_entries(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() < 13 || std::string(bytes.begin(), bytes.begin() + 4) != "GIF8") return -1;
+    if (bytes.size() < 13 || std::string(bytes.begin(), bytes.begin() + 4) != "GIF8")
+        return -1;
     const std::uint8_t packed = bytes[10];
     return (packed & 0x80) ? 2 << (packed & 0x07) : 0;
 }
@@ -104,7 +105,8 @@ struct sheet {
     std::vector<std::uint8_t> bytes;
     picture image;
 
-    explicit sheet(const sheet_info& i) : info(i), bytes(read_asset(i.file)), image(decode_gif(bytes)) {}
+    explicit sheet(const sheet_info& i)
+        : info(i), bytes(read_asset(i.file)), image(decode_gif(bytes)) {}
 
     rgb colour(int frame, int x, int y) const { return image.at(frame * info.frame_w + x, y); }
     rgb mask(int frame, int x, int y) const {
@@ -116,7 +118,8 @@ struct sheet {
         int first = -1, last = -1;
         for (int x = 0; x < info.frame_w; ++x)
             if (figure(frame, x, y)) {
-                if (first < 0) first = x;
+                if (first < 0)
+                    first = x;
                 last = x;
             }
         return first < 0 ? 0 : last - first + 1;
@@ -124,7 +127,8 @@ struct sheet {
     long pixel_count(int frame) const {
         long n = 0;
         for (int y = 0; y < info.frame_h; ++y)
-            for (int x = 0; x < info.frame_w; ++x) n += figure(frame, x, y);
+            for (int x = 0; x < info.frame_w; ++x)
+                n += figure(frame, x, y);
         return n;
     }
     // Smallest and largest figure column and row of a frame.
@@ -150,15 +154,16 @@ struct sheet {
                 const rgb pa = image.at(a * info.frame_w + x, y);
                 const rgb pb = image.at(b * info.frame_w + x, y);
                 if (!(pa == pb))
-                    return "x " + std::to_string(x) + ", y " + std::to_string(y) + ": " + describe(pa) +
-                           " vs " + describe(pb);
+                    return "x " + std::to_string(x) + ", y " + std::to_string(y) + ": " +
+                           describe(pa) + " vs " + describe(pb);
             }
         return {};
     }
 };
 
 std::string where(int frame, int x, int y) {
-    return "frame " + std::to_string(frame) + ", x " + std::to_string(x) + ", y " + std::to_string(y);
+    return "frame " + std::to_string(frame) + ", x " + std::to_string(x) + ", y " +
+           std::to_string(y);
 }
 
 // Reports at most a handful of bad pixels per check, so that one wrong
@@ -213,12 +218,15 @@ TEST_P(sheet_test, figure_has_a_dark_rim_and_no_pale_halo) {
     for (int k = 0; k < s.info.frames; ++k)
         for (int y = 0; y < h && reported < max_reported; ++y)
             for (int x = 0; x < w && reported < max_reported; ++x) {
-                if (!s.figure(k, x, y)) continue;
-                const bool rim = (x > 0 && !s.figure(k, x - 1, y)) || (x + 1 < w && !s.figure(k, x + 1, y)) ||
-                                 (y > 0 && !s.figure(k, x, y - 1)) || (y + 1 < h && !s.figure(k, x, y + 1));
+                if (!s.figure(k, x, y))
+                    continue;
+                const bool rim =
+                    (x > 0 && !s.figure(k, x - 1, y)) || (x + 1 < w && !s.figure(k, x + 1, y)) ||
+                    (y > 0 && !s.figure(k, x, y - 1)) || (y + 1 < h && !s.figure(k, x, y + 1));
                 const rgb c = s.colour(k, x, y);
                 if (rim && std::max({c.r, c.g, c.b}) > 100) {
-                    ADD_FAILURE() << where(k, x, y) << ": rim pixel " << describe(c) << " is not dark";
+                    ADD_FAILURE() << where(k, x, y) << ": rim pixel " << describe(c)
+                                  << " is not dark";
                     ++reported;
                 }
             }
@@ -239,8 +247,8 @@ TEST(sheet_frames, resting_frames_repeat_and_moving_frames_differ) {
         bool same;
     };
     const pair_case cases[] = {
-        {pic1, 0, 2, true}, {pic1, 1, 3, false}, {pic1, 0, 1, false},
-        {pic2, 0, 2, true}, {pic2, 1, 3, false}, {pic2, 0, 1, false},
+        {pic1, 0, 2, true},  {pic1, 1, 3, false}, {pic1, 0, 1, false},
+        {pic2, 0, 2, true},  {pic2, 1, 3, false}, {pic2, 0, 1, false},
         {pic3, 0, 1, false}, {pic3, 2, 3, false}, {pic4, 0, 1, false},
     };
     for (const auto& c : cases) {
@@ -250,7 +258,8 @@ TEST(sheet_frames, resting_frames_repeat_and_moving_frames_differ) {
         if (c.same)
             EXPECT_EQ(diff, "") << c.info.file << " frames " << c.a << " and " << c.b;
         else
-            EXPECT_NE(diff, "") << c.info.file << " frames " << c.a << " and " << c.b << " are the same";
+            EXPECT_NE(diff, "") << c.info.file << " frames " << c.a << " and " << c.b
+                                << " are the same";
     }
 }
 
@@ -280,7 +289,8 @@ TEST(sheet_pic1, paws_on_rows_70_to_73_are_the_widest_and_legs_hang_below_74) {
 TEST(sheet_pic2, figure_rests_on_row_50) {
     const sheet s(pic2);
     ASSERT_EQ(s.image.height, 2 * pic2.frame_h);
-    for (int k = 0; k < pic2.frames; ++k) EXPECT_EQ(s.extent(k).max_y, 50) << "frame " << k;
+    for (int k = 0; k < pic2.frames; ++k)
+        EXPECT_EQ(s.extent(k).max_y, 50) << "frame " << k;
 }
 
 // Peeking round a window's side edge. Facing right the window begins at
@@ -293,10 +303,11 @@ TEST(sheet_pic3, body_stops_at_the_window_edge_and_fingers_reach_over_it) {
     struct peek_case {
         int frame;
         bool faces_right;
-        int body_edge;   // last body column facing right, first facing left
-        int finger_tip;  // farthest figure column over the window
+        int body_edge;  // last body column facing right, first facing left
+        int finger_tip; // farthest figure column over the window
     };
-    const peek_case cases[] = {{0, true, 38, 44}, {1, true, 38, 44}, {2, false, 8, 1}, {3, false, 7, 1}};
+    const peek_case cases[] = {
+        {0, true, 38, 44}, {1, true, 38, 44}, {2, false, 8, 1}, {3, false, 7, 1}};
     for (const auto& c : cases) {
         const auto b = s.extent(c.frame);
         EXPECT_EQ(c.faces_right ? b.max_x : b.min_x, c.finger_tip) << "frame " << c.frame;
@@ -310,10 +321,12 @@ TEST(sheet_pic3, body_stops_at_the_window_edge_and_fingers_reach_over_it) {
                     break;
                 }
             }
-        const auto most = std::max_element(rows_ending_at.begin(), rows_ending_at.end(),
-                                           [](const auto& l, const auto& r) { return l.second < r.second; });
+        const auto most =
+            std::max_element(rows_ending_at.begin(), rows_ending_at.end(),
+                             [](const auto& l, const auto& r) { return l.second < r.second; });
         ASSERT_NE(most, rows_ending_at.end()) << "frame " << c.frame << " is empty";
-        EXPECT_EQ(most->first, c.body_edge) << "frame " << c.frame << ": " << most->second << " rows end there";
+        EXPECT_EQ(most->first, c.body_edge)
+            << "frame " << c.frame << ": " << most->second << " rows end there";
         // A straight line, not the tip of a curve: a good stretch of rows.
         EXPECT_GE(most->second, pic3.frame_h / 4) << "frame " << c.frame;
     }
@@ -327,7 +340,8 @@ TEST(sheet_pic3, body_stops_at_the_window_edge_and_fingers_reach_over_it) {
 TEST(sheet_pic4, seat_rests_on_the_bottom_row) {
     const sheet s(pic4);
     ASSERT_EQ(s.image.height, 2 * pic4.frame_h);
-    for (int k = 0; k < pic4.frames; ++k) EXPECT_EQ(s.extent(k).max_y, pic4.frame_h - 1) << "frame " << k;
+    for (int k = 0; k < pic4.frames; ++k)
+        EXPECT_EQ(s.extent(k).max_y, pic4.frame_h - 1) << "frame " << k;
 }
 
 // ---------------------------------------------------------------------------
@@ -337,9 +351,13 @@ TEST(sheet_pic4, seat_rests_on_the_bottom_row) {
 constexpr int portrait_w = 143, portrait_h = 197;
 constexpr int eye_left = 27, eye_right = 114, eye_top = 64, eye_bottom = 96;
 
-bool in_eye_box(int x, int y) { return x >= eye_left && x <= eye_right && y >= eye_top && y <= eye_bottom; }
+bool in_eye_box(int x, int y) {
+    return x >= eye_left && x <= eye_right && y >= eye_top && y <= eye_bottom;
+}
 
-picture load_portrait(int k) { return decode_gif(read_asset("portrait" + std::to_string(k) + ".gif")); }
+picture load_portrait(int k) {
+    return decode_gif(read_asset("portrait" + std::to_string(k) + ".gif"));
+}
 
 TEST(portraits, are_opaque_pictures_of_one_size_on_a_plain_background) {
     for (int k = 0; k < 4; ++k) {
@@ -348,8 +366,10 @@ TEST(portraits, are_opaque_pictures_of_one_size_on_a_plain_background) {
         ASSERT_EQ(p.height, portrait_h) << "portrait " << k;
         EXPECT_EQ(first_see_through_pixel(p), "") << "portrait " << k;
         const rgb corner = p.at(0, 0);
-        for (auto [x, y] : {std::pair{portrait_w - 1, 0}, {0, portrait_h - 1}, {portrait_w - 1, portrait_h - 1}})
-            EXPECT_EQ(describe(p.at(x, y)), describe(corner)) << "portrait " << k << " corner " << x << "," << y;
+        for (auto [x, y] :
+             {std::pair{portrait_w - 1, 0}, {0, portrait_h - 1}, {portrait_w - 1, portrait_h - 1}})
+            EXPECT_EQ(describe(p.at(x, y)), describe(corner))
+                << "portrait " << k << " corner " << x << "," << y;
     }
 }
 
@@ -368,19 +388,22 @@ TEST(portraits, blink_pictures_differ_from_the_open_eyes_only_in_the_eye_box) {
         int inside = 0, reported = 0;
         for (int y = 0; y < portrait_h; ++y)
             for (int x = 0; x < portrait_w; ++x) {
-                if (p.at(x, y) == open.at(x, y)) continue;
+                if (p.at(x, y) == open.at(x, y))
+                    continue;
                 if (in_eye_box(x, y))
                     ++inside;
                 else if (reported++ < max_reported)
                     ADD_FAILURE() << "portrait " << c.portrait << ", x " << x << ", y " << y << ": "
-                                  << describe(p.at(x, y)) << ", open eyes " << describe(open.at(x, y));
+                                  << describe(p.at(x, y)) << ", open eyes "
+                                  << describe(open.at(x, y));
             }
         if (c.changes_eyes)
             EXPECT_GT(inside, 0) << "portrait " << c.portrait << " shows the same eyes";
         else
             EXPECT_EQ(inside, 0) << "portrait " << c.portrait;
     }
-    EXPECT_FALSE(load_portrait(2).rgba == load_portrait(3).rgba) << "half closed and closed look the same";
+    EXPECT_FALSE(load_portrait(2).rgba == load_portrait(3).rgba)
+        << "half closed and closed look the same";
 }
 
 // ---------------------------------------------------------------------------
@@ -388,7 +411,8 @@ TEST(portraits, blink_pictures_differ_from_the_open_eyes_only_in_the_eye_box) {
 
 std::uint32_t le(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
     std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + i];
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | b[at + i];
     return v;
 }
 
@@ -439,19 +463,20 @@ TEST(icon, holds_a_32_pixel_8_bit_and_a_16_pixel_4_bit_bitmap_with_masks) {
             for (int x = 0; x < want.size; ++x) {
                 const bool clear = ico[and_bits + row * and_row + x / 8] & (0x80 >> (x % 8));
                 const int bit = x * want.bits;
-                const int index = (ico[xor_bits + row * xor_row + bit / 8] >> (8 - want.bits - bit % 8)) &
-                                  ((1 << want.bits) - 1);
+                const int index =
+                    (ico[xor_bits + row * xor_row + bit / 8] >> (8 - want.bits - bit % 8)) &
+                    ((1 << want.bits) - 1);
                 ASSERT_LT(std::size_t(index), colours);
                 const std::size_t quad = palette + 4 * std::size_t(index);
                 const rgb colour{ico[quad + 2], ico[quad + 1], ico[quad]};
                 ++(clear ? transparent : opaque);
                 if (clear && !(colour == black) && reported++ < max_reported)
-                    ADD_FAILURE() << "x " << x << ", y " << want.size - 1 - row << ": transparent but "
-                                  << describe(colour);
+                    ADD_FAILURE() << "x " << x << ", y " << want.size - 1 - row
+                                  << ": transparent but " << describe(colour);
             }
         EXPECT_GT(transparent, 0) << "no transparent surround";
         EXPECT_GT(opaque, want.size * want.size / 3) << "too little of the figure";
     }
 }
 
-}  // namespace
+} // namespace

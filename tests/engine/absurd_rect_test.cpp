@@ -34,8 +34,8 @@ TEST_P(absurd_target, picks_a_pose_places_the_sprite_and_draws_what_is_on_screen
     EXPECT_EQ(m->state.mtop, c.mtop);
     const sheet_art& art = c.pose == 1 ? art1 : c.pose == 2 ? art2 : art3;
     const int frame = c.pose <= 2 ? 2 : c.pose == 3 ? 1 : 3;
-    const bool on_screen = c.mleft + art.w > 0 && c.mleft < screen_w && c.mtop + art.h > 0 &&
-                           c.mtop < screen_h;
+    const bool on_screen =
+        c.mleft + art.w > 0 && c.mleft < screen_w && c.mtop + art.h > 0 && c.mtop < screen_h;
     if (on_screen) {
         EXPECT_TRUE(sprite_on_screen(c.mleft, c.mtop, art, frame));
         EXPECT_TRUE(screen_clean_except(rect{static_cast<std::int32_t>(c.mleft),
@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Right edge at the very left: the right-edge pose, its sprite far off
         // screen; mtop = 100 + floor(0.5 * (200 - 91)) = 154.
         absurd_case{"right_at_int_min", {lo, 100, lo, 300}, 4, lo, 154},
-        absurd_case{"left_near_int_max", {hi - 10, 100, hi, 300}, 3, std::int64_t{hi} - 10 - 39, 154},
+        absurd_case{
+            "left_near_int_max", {hi - 10, 100, hi, 300}, 3, std::int64_t{hi} - 10 - 39, 154},
         // Height 2^32 - 1: mtop = lo + floor(0.5 * (4294967295 - 91)) = -46.
         absurd_case{"full_height_range", {100, lo, 300, hi}, 3, 61, -46},
         absurd_case{"top_near_int_max", {100, hi - 100, 300, hi}, 1, 169, std::int64_t{hi} - 174},

@@ -68,7 +68,8 @@ TEST_P(changed_edge, repaints_once_lets_the_screen_settle_and_places_the_sprite_
     tick();
 
     EXPECT_EQ(desk.invalidate_all_calls(), repaints + 1);
-    EXPECT_EQ(desk.last_invalidate_area(), (rect{0, 0, 1024 * 15, 768 * 15})) << "the screen in twips";
+    EXPECT_EQ(desk.last_invalidate_area(), (rect{0, 0, 1024 * 15, 768 * 15}))
+        << "the screen in twips";
     EXPECT_EQ(desk.pending_rounds(), rounds + 11);
     EXPECT_EQ(random.draws(), draws + 1);
     EXPECT_EQ(m->state.pose, 1);
@@ -80,16 +81,17 @@ TEST_P(changed_edge, repaints_once_lets_the_screen_settle_and_places_the_sprite_
         << "no trace at the old place";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    edges, changed_edge,
-    testing::Values(
-        // 150 + floor(0.5 * (450 - 62)) = 344
-        change_case{"left", {150, 300, 600, 700}, 344, 226},
-        change_case{"top", {200, 320, 600, 700}, 369, 246},
-        // 200 + floor(0.5 * (440 - 62)) = 389
-        change_case{"right", {200, 300, 640, 700}, 389, 226},
-        change_case{"all_four", {210, 310, 610, 710}, 379, 236}),
-    [](const testing::TestParamInfo<change_case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(edges, changed_edge,
+                         testing::Values(
+                             // 150 + floor(0.5 * (450 - 62)) = 344
+                             change_case{"left", {150, 300, 600, 700}, 344, 226},
+                             change_case{"top", {200, 320, 600, 700}, 369, 246},
+                             // 200 + floor(0.5 * (440 - 62)) = 389
+                             change_case{"right", {200, 300, 640, 700}, 389, 226},
+                             change_case{"all_four", {210, 310, 610, 710}, 379, 236}),
+                         [](const testing::TestParamInfo<change_case>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(change_test, a_change_resets_the_perch_count) {
     // Perched on a maximized window for 12 draws, then it is restored.
@@ -125,17 +127,18 @@ TEST_P(first_tick, counts_as_a_change_unless_left_top_and_right_are_zero) {
     EXPECT_EQ(desk.pending_rounds() - before, c.rounds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    targets, first_tick,
-    testing::Values(
-        // Pose 1, eleven rounds after the repaint.
-        first_tick_case{"a_window", rect{200, 300, 600, 700}, 1, 11},
-        // Too low for any edge: pose 5, whose draw pumps once more.
-        first_tick_case{"only_the_left_not_zero", rect{1, 0, 0, 50}, 1, 12},
-        // Unchanged, and pose 5 again.
-        first_tick_case{"zero_left_top_right", rect{0, 0, 0, 50}, 0, 1},
-        first_tick_case{"no_foreground_window", std::nullopt, 0, 1}),
-    [](const testing::TestParamInfo<first_tick_case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(targets, first_tick,
+                         testing::Values(
+                             // Pose 1, eleven rounds after the repaint.
+                             first_tick_case{"a_window", rect{200, 300, 600, 700}, 1, 11},
+                             // Too low for any edge: pose 5, whose draw pumps once more.
+                             first_tick_case{"only_the_left_not_zero", rect{1, 0, 0, 50}, 1, 12},
+                             // Unchanged, and pose 5 again.
+                             first_tick_case{"zero_left_top_right", rect{0, 0, 0, 50}, 0, 1},
+                             first_tick_case{"no_foreground_window", std::nullopt, 0, 1}),
+                         [](const testing::TestParamInfo<first_tick_case>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace
 } // namespace nuppel::test

@@ -35,8 +35,9 @@ TEST_P(composite_over, shows_the_figure_inside_the_mask_and_the_background_bit_f
             const std::uint32_t background = c.plain ? *c.plain : behind(x, y);
             const bool figure = art1.figure(0, u, v);
             const std::uint32_t want = figure ? art1.colour(0, u, v) : background;
-            ASSERT_EQ(desk.screen().at(x, y), want) << describe(x, y, desk.screen().at(x, y), want)
-                                                    << (figure ? "inside" : "outside") << " the figure";
+            ASSERT_EQ(desk.screen().at(x, y), want)
+                << describe(x, y, desk.screen().at(x, y), want) << (figure ? "inside" : "outside")
+                << " the figure";
             white_figure_pixels += figure && want == white;
             black_figure_pixels += figure && want == black;
         }

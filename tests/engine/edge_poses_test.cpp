@@ -69,14 +69,16 @@ TEST_P(edge_pose, erases_with_the_background_saved_at_its_placement) {
 
     tick(); // second call: step 1 of poses 3 and 4, no erase there
     const screen_painter now = windows_now();
-    EXPECT_TRUE(sprite_on_screen(c.mleft, c.mtop, *c.art, c.frames[1],
-                                 c.erases_every_call ? saved : now));
+    EXPECT_TRUE(
+        sprite_on_screen(c.mleft, c.mtop, *c.art, c.frames[1], c.erases_every_call ? saved : now));
     tick(); // third call: every pose erases
     EXPECT_TRUE(sprite_on_screen(c.mleft, c.mtop, *c.art, c.frames[2], saved));
 }
 
 INSTANTIATE_TEST_SUITE_P(poses, edge_pose, testing::ValuesIn(edge_cases),
-                         [](const testing::TestParamInfo<edge_case>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<edge_case>& info) {
+                             return info.param.name;
+                         });
 
 struct range_case {
     const char* name;
@@ -104,16 +106,15 @@ constexpr double almost_1 = 0.99999999;
 
 INSTANTIATE_TEST_SUITE_P(
     ends, placement_range,
-    testing::Values(
-        range_case{"seated_exact_width", {200, 300, 262, 700}, almost_1, 1, 200, 226},
-        range_case{"lying_exact_width", {200, 60, 329, 700}, almost_1, 2, 200, 9},
-        range_case{"left_edge_exact_height", {300, 20, 700, 111}, almost_1, 3, 261, 20},
-        range_case{"right_edge_exact_height", {10, 20, 500, 111}, almost_1, 4, 492, 20},
-        // The far end: right - 63 and bottom - 92.
-        range_case{"seated_far_end", {200, 300, 300, 700}, almost_1, 1, 237, 226},
-        range_case{"lying_far_end", {200, 60, 400, 700}, almost_1, 2, 270, 9},
-        range_case{"left_edge_far_end", {300, 20, 700, 220}, almost_1, 3, 261, 128},
-        range_case{"seated_near_end", {200, 300, 300, 700}, 0.0, 1, 200, 226}),
+    testing::Values(range_case{"seated_exact_width", {200, 300, 262, 700}, almost_1, 1, 200, 226},
+                    range_case{"lying_exact_width", {200, 60, 329, 700}, almost_1, 2, 200, 9},
+                    range_case{"left_edge_exact_height", {300, 20, 700, 111}, almost_1, 3, 261, 20},
+                    range_case{"right_edge_exact_height", {10, 20, 500, 111}, almost_1, 4, 492, 20},
+                    // The far end: right - 63 and bottom - 92.
+                    range_case{"seated_far_end", {200, 300, 300, 700}, almost_1, 1, 237, 226},
+                    range_case{"lying_far_end", {200, 60, 400, 700}, almost_1, 2, 270, 9},
+                    range_case{"left_edge_far_end", {300, 20, 700, 220}, almost_1, 3, 261, 128},
+                    range_case{"seated_near_end", {200, 300, 300, 700}, 0.0, 1, 200, 226}),
     [](const testing::TestParamInfo<range_case>& info) { return info.param.name; });
 
 TEST_F(engine_fixture, each_placement_draws_one_random_number_and_later_calls_none) {

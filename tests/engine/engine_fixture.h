@@ -24,9 +24,9 @@
 
 namespace nuppel::test {
 
+using sim::black;
 using sim::framebuffer;
 using sim::white;
-using sim::black;
 
 // A sprite sheet that follows the program's colour conventions: mask black on
 // the figure and white elsewhere, colour band white outside the figure. Every
@@ -229,7 +229,8 @@ private:
                     sy + v >= screen_h)
                     continue;
                 ++checked;
-                const std::uint32_t bg = background ? background(sx + u, sy + v) : behind(sx + u, sy + v);
+                const std::uint32_t bg =
+                    background ? background(sx + u, sy + v) : behind(sx + u, sy + v);
                 const std::uint32_t want = art.over(k, u, v, bg);
                 const std::uint32_t got =
                     fb.at(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py));

@@ -49,7 +49,8 @@ TEST_P(exclusion, keeps_the_character_on_the_previous_target_only_when_an_option
     m->state.option3 = c.option3;
     // A window that fits pose 1 and lies clear of the sprite:
     // mleft = 650 + floor(0.5 * (300 - 62)) = 769, mtop = 150 - 74 = 76.
-    const window_handle b = add_front({650, 150, 950, 500}, c.title, sim::solid(0x00305070), c.dialog);
+    const window_handle b =
+        add_front({650, 150, 950, 500}, c.title, sim::solid(0x00305070), c.dialog);
     const int repaints = desk.invalidate_all_calls();
     const int draws = random.draws();
     tick();
@@ -125,20 +126,20 @@ TEST_P(covered_test, an_excluded_window_over_the_sprite_wipes_it_once_and_draws_
 
 INSTANTIATE_TEST_SUITE_P(
     windows, covered_test,
-    testing::Values(
-        cover_case{"equal_rectangle", sprite_rect, false},
-        // x = L: H1 and H3 fail on the equal edge, H2 fails since x + w > R.
-        cover_case{"left_edge_on_L_spanning_past_R", {369, 200, 420, 400}, false},
-        cover_case{"beside_it_on_the_same_rows", {500, 200, 700, 400}, false},
-        cover_case{"above_it_on_the_same_columns", {0, 0, 1024, 100}, false},
-        cover_case{"strictly_inside_H1_V2", {300, 200, 500, 400}, true},
-        cover_case{"spanning_both_axes_H3_V3", {380, 240, 420, 340}, true},
-        cover_case{"over_the_top_left_corner_H1_V1", {300, 200, 400, 300}, true},
-        cover_case{"over_the_bottom_right_corner_H2_V4", {400, 300, 500, 400}, true},
-        cover_case{"right_edge_one_past_x_plus_w", {300, 200, 432, 400}, true}),
+    testing::Values(cover_case{"equal_rectangle", sprite_rect, false},
+                    // x = L: H1 and H3 fail on the equal edge, H2 fails since x + w > R.
+                    cover_case{"left_edge_on_L_spanning_past_R", {369, 200, 420, 400}, false},
+                    cover_case{"beside_it_on_the_same_rows", {500, 200, 700, 400}, false},
+                    cover_case{"above_it_on_the_same_columns", {0, 0, 1024, 100}, false},
+                    cover_case{"strictly_inside_H1_V2", {300, 200, 500, 400}, true},
+                    cover_case{"spanning_both_axes_H3_V3", {380, 240, 420, 340}, true},
+                    cover_case{"over_the_top_left_corner_H1_V1", {300, 200, 400, 300}, true},
+                    cover_case{"over_the_bottom_right_corner_H2_V4", {400, 300, 500, 400}, true},
+                    cover_case{"right_edge_one_past_x_plus_w", {300, 200, 432, 400}, true}),
     [](const testing::TestParamInfo<cover_case>& info) { return info.param.name; });
 
-TEST_F(on_target, a_covered_run_repaints_on_its_first_tick_only_and_uncovering_draws_at_the_old_place) {
+TEST_F(on_target,
+       a_covered_run_repaints_on_its_first_tick_only_and_uncovering_draws_at_the_old_place) {
     const window_handle e = add_front({300, 200, 500, 400}, "", sim::solid(0x00603060));
     const int repaints = desk.invalidate_all_calls();
     const int dcs = gfx.screen_dc_gets();

@@ -77,7 +77,8 @@ TEST_F(engine_fixture, a_close_request_saves_the_shown_perch_for_the_next_run) {
 }
 
 TEST_F(engine_fixture, the_mascot_gives_back_every_surface_and_dc_when_it_goes) {
-    EXPECT_EQ(gfx.live_surfaces(), surfaces_before_mascot + 7) << "four sheets, three work surfaces";
+    EXPECT_EQ(gfx.live_surfaces(), surfaces_before_mascot + 7)
+        << "four sheets, three work surfaces";
     add_front({300, 20, 700, 400});
     tick(2);
     desk.set_foreground(0);

@@ -12,7 +12,9 @@ using entry = sim::sim_settings::entry;
 
 constexpr rect maximized{-8, -8, 1032, 736};
 
-entry setting(const char* key, std::string text) { return {"nuppel", "setting", key, std::move(text)}; }
+entry setting(const char* key, std::string text) {
+    return {"nuppel", "setting", key, std::move(text)};
+}
 
 struct worked_case {
     const char* name;
@@ -131,9 +133,11 @@ protected:
     }
     // The perch picture and the screen show frame k over what lies below.
     testing::AssertionResult shows_frame(int k) {
-        const screen_painter below = [this](std::int64_t x, std::int64_t y) { return under_perch(x, y); };
-        auto in_picture =
-            surface_shows(perch.picture_pixels().pixels(), perch.left(), perch.top(), art4, k, below);
+        const screen_painter below = [this](std::int64_t x, std::int64_t y) {
+            return under_perch(x, y);
+        };
+        auto in_picture = surface_shows(perch.picture_pixels().pixels(), perch.left(), perch.top(),
+                                        art4, k, below);
         if (!in_picture)
             return in_picture << " in the perch picture";
         return sprite_on_screen(perch.left(), perch.top(), art4, k, below);
@@ -200,7 +204,8 @@ TEST_F(perched, going_to_a_window_edge_saves_the_position_once_and_parks_the_win
     desk.set_bounds(target, {200, 300, 600, 700});
     tick();
     EXPECT_EQ(m->state.pose, 1);
-    EXPECT_EQ(store.writes(), (std::vector<entry>{setting("mleft5", "916"), setting("mtop5", "636")}));
+    EXPECT_EQ(store.writes(),
+              (std::vector<entry>{setting("mleft5", "916"), setting("mtop5", "636")}));
     EXPECT_FALSE(perch.visible());
     EXPECT_EQ(perch.left(), 1024);
     EXPECT_EQ(perch.top(), 768);

@@ -24,8 +24,8 @@ struct expected_control {
     control_kind kind = control_kind::label;
     int left = 0, top = 0, width = 0, height = 0; // pixels
     std::string text;
-    std::string tooltip;  // empty: none
-    double points = 0;    // 0: the default dialog font
+    std::string tooltip; // empty: none
+    double points = 0;   // 0: the default dialog font
     bool bold = false;
     std::uint32_t text_colour = no_colour;
     std::uint32_t back_colour = no_colour;
@@ -82,8 +82,8 @@ expected_control with_tooltip(expected_control e, std::string tooltip) {
     return e;
 }
 
-expected_control with_font(expected_control e, double points, bool bold,
-                           std::uint32_t text_colour, std::uint32_t back_colour = no_colour) {
+expected_control with_font(expected_control e, double points, bool bold, std::uint32_t text_colour,
+                           std::uint32_t back_colour = no_colour) {
     e.points = points;
     e.bold = bold;
     e.text_colour = text_colour;
@@ -143,8 +143,10 @@ TEST(ProfileLayout, ControlsAsDrawn) {
             {"Picture1_1", picture(464, false, 1)},
             {"Picture1_2", picture(528, false, 2)},
             {"Picture1_3", picture(592, false, 3)},
-            {"Label1", with_font(control(label, 168, 8, 105, 41, "ヌプ丸"), 26.25, false, 0xFF4683)},
-            {"Label2", with_font(control(label, 288, 24, 65, 17, "Ver. 1.92"), 12, false, no_colour)},
+            {"Label1",
+             with_font(control(label, 168, 8, 105, 41, "ヌプ丸"), 26.25, false, 0xFF4683)},
+            {"Label2",
+             with_font(control(label, 288, 24, 65, 17, "Ver. 1.92"), 12, false, no_colour)},
             {"Label9", with_font(control(label, 160, 72, 127, 12, "ぼくのプロフィールだよ"), 9,
                                  true, 0xFF8080, grey)},
             {"Label6", control(label, 168, 88, 84, 12, "お名前：ヌッペル")},
@@ -152,9 +154,8 @@ TEST(ProfileLayout, ControlsAsDrawn) {
             {"Label5", with_font(control(label, 160, 112, 142, 12, "作者のHP、遊びに来てね"), 9,
                                  true, 0x008080, grey)},
             {"Text1", text_box(160, 128, 193, "Text1")},
-            {"Label7",
-             with_font(control(label, 160, 144, 161, 12, "メールアドレス、メールしてね"), 9, true,
-                       0x00C000, grey)},
+            {"Label7", with_font(control(label, 160, 144, 161, 12, "メールアドレス、メールしてね"),
+                                 9, true, 0x00C000, grey)},
             {"Text2", text_box(160, 160, 129, "Text2")},
             {"Command1", control(control_kind::push_button, 264, 200, 81, 25, "もういいの？")},
             {"Text4", text_box(8, 216, 129, "Text4")},

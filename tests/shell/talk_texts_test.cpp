@@ -56,8 +56,8 @@ TEST(Thousands, RoundsToNearestWithTiesToEven) {
         {1500, 2}, // tie, up to even
         {2500, 2}, // tie, down to even
         {3500, 4},
-        {4294967296, 4294967},         // 4 GiB
-        {5000000000500, 5000000000},   // tie above 4 GiB
+        {4294967296, 4294967},                   // 4 GiB
+        {5000000000500, 5000000000},             // tie above 4 GiB
         {1152921504606846500, 1152921504606846}, // a tie no double holds exactly
         {1152921504606847500, 1152921504606848},
         {18446744073709551615u, 18446744073709552},
@@ -106,8 +106,8 @@ TEST(ProfileTips, LessonsFollowThePrefixDirectly) {
             EXPECT_EQ(text.substr(prefix.size(), 3), "「") << "tip " << k;
         }
     }
-    EXPECT_EQ(randomtip_text(4),
-              "簡単なドイツ語を教えてあげるね！「Sehr erfreut:ゼールエフロイト」は「はじめまして」だよ！");
+    EXPECT_EQ(randomtip_text(4), "簡単なドイツ語を教えてあげるね！「Sehr "
+                                 "erfreut:ゼールエフロイト」は「はじめまして」だよ！");
 }
 
 } // namespace

@@ -56,8 +56,7 @@ TEST(TrayNotification, OnlyAButtonReleaseOpensTheMenu) {
         {517, true},  // WM_RBUTTONUP
         {514, true},  // WM_LBUTTONUP
         {519, false}, // WM_MBUTTONDOWN
-        {0, false},
-        {-1, false},
+        {0, false},   {-1, false},
     };
     for (const row& r : rows) {
         SCOPED_TRACE("x = " + std::to_string(r.x));

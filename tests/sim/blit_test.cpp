@@ -35,8 +35,8 @@ TEST(blit, raster_operations_act_on_the_bits_of_each_pixel) {
     for (const row& r : rows) {
         framebuffer src(1, 1, r.s), dst(1, 1, r.d);
         blit(dst, 0, 0, 1, 1, src, 0, 0, r.op);
-        EXPECT_EQ(dst.at(0, 0), r.expected)
-            << std::hex << "op " << static_cast<std::uint32_t>(r.op) << " s " << r.s << " d " << r.d;
+        EXPECT_EQ(dst.at(0, 0), r.expected) << std::hex << "op " << static_cast<std::uint32_t>(r.op)
+                                            << " s " << r.s << " d " << r.d;
     }
 }
 

@@ -34,7 +34,8 @@ TEST_F(desktop_test, window_queries_report_title_length_dialog_and_rectangle) {
 
     EXPECT_EQ(desk.window_text_length(plain), 6);
     EXPECT_EQ(desk.window_text_length(dialog), 0);
-    EXPECT_EQ(desk.window_text_length(inverted), 254) << "a 255-character buffer holds 254 and the NUL";
+    EXPECT_EQ(desk.window_text_length(inverted), 254)
+        << "a 255-character buffer holds 254 and the NUL";
     EXPECT_EQ(desk.dialog_procedure(plain), 0);
     EXPECT_EQ(desk.dialog_procedure(dialog), 0x401000);
 
@@ -110,7 +111,8 @@ TEST_F(desktop_test, a_window_with_new_content_repaints_only_its_own_visible_par
     EXPECT_EQ(desk.screen().at(5, 5), green) << "nothing before events are processed";
     desk.process_pending_events();
     EXPECT_EQ(mismatches(desk.screen(), {0, 0, 10, 20}, blue), 0);
-    EXPECT_EQ(mismatches(desk.screen(), {10, 0, 30, 20}, red), 0) << "the window above is untouched";
+    EXPECT_EQ(mismatches(desk.screen(), {10, 0, 30, 20}, red), 0)
+        << "the window above is untouched";
     EXPECT_EQ(desk.screen().at(40, 40), blue);
 }
 
@@ -161,7 +163,8 @@ TEST_F(desktop_test, absurd_and_inverted_rectangles_cover_nothing_and_do_not_ove
     desk.run_message_loop();
     // The huge window covers the screen: its noise, taken at window-local
     // coordinates far from zero.
-    EXPECT_EQ(desk.screen().at(12, 7), noise(1)(12 - std::int64_t{INT32_MIN}, 7 - std::int64_t{INT32_MIN}));
+    EXPECT_EQ(desk.screen().at(12, 7),
+              noise(1)(12 - std::int64_t{INT32_MIN}, 7 - std::int64_t{INT32_MIN}));
     EXPECT_EQ(mismatches(desk.screen(), {0, 0, 64, 48}, red), 64 * 48);
     desk.invalidate_all({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
     EXPECT_EQ(desk.screen(), desk.render_windows());

@@ -37,7 +37,8 @@ TEST_F(perch_window_test, is_loaded_hidden_topmost_and_titled) {
 
 TEST_F(perch_window_test, shows_its_picture_above_the_taskbar_without_taking_the_foreground) {
     desk.set_taskbar({0, 130, 200, 150});
-    const window_handle editor = desk.add_window({{0, 0, 200, 150}, "Editor", 0, solid(0x00777777)});
+    const window_handle editor =
+        desk.add_window({{0, 0, 200, 150}, "Editor", 0, solid(0x00777777)});
     desk.activate(editor);
     perch.picture().set_size(20, 10);
     gfx.pixels_of(perch.picture().dc())->reset(20, 10, red);
