@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "engine/mascot_state.h"
-#include "platform/clock.h"
-#include "platform/desktop.h"
-#include "platform/graphics.h"
-#include "platform/perch_window.h"
-#include "platform/settings_store.h"
+#include "platform/ports/clock.h"
+#include "platform/ports/desktop.h"
+#include "platform/ports/graphics.h"
+#include "platform/ports/perch_window.h"
+#include "platform/ports/random_source.h"
+#include "platform/ports/settings_store.h"
 
 namespace nuppel {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/mascot.h"
-#include "platform/dialogs.h"
+#include "platform/ports/dialogs.h"
 
 namespace nuppel {
 

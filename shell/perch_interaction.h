@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/mascot.h"
-#include "platform/clock.h"
-#include "platform/shell_services.h"
+#include "platform/ports/clock.h"
+#include "platform/ports/shell_services.h"
 
 namespace nuppel {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
-#include "platform/dialogs.h"
+#include "platform/ports/dialogs.h"
+#include "platform/ports/random_source.h"
 
 namespace nuppel {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/mascot.h"
-#include "platform/main_window.h"
-#include "platform/shell_services.h"
+#include "platform/ports/main_window.h"
+#include "platform/ports/shell_services.h"
 
 namespace nuppel {
 

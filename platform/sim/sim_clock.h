@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
+#include "platform/ports/clock.h"
 
 namespace nuppel::sim {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop.h"
+#include "platform/ports/desktop.h"
 #include "platform/sim/framebuffer.h"
 #include "platform/sim/sim_events.h"
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/picture_decode.h"
+#include "platform/picture/picture_decode.h"
 #include "platform/sim/blit.h"
 
 namespace nuppel::sim {

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "platform/graphics.h"
+#include "platform/ports/graphics.h"
 #include "platform/sim/framebuffer.h"
 
 namespace nuppel::sim {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/perch_window.h"
+#include "platform/ports/perch_window.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_graphics.h"
 #include "platform/sim/sim_timers.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "platform/clock.h"
+#include "platform/ports/random_source.h"
 
 namespace nuppel::sim {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs.h"
+#include "platform/ports/dialogs.h"
 #include "platform/sim/sim_timers.h"
 
 namespace nuppel::sim {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/main_window.h"
+#include "platform/ports/main_window.h"
 #include "platform/sim/sim_timers.h"
 
 namespace nuppel::sim {

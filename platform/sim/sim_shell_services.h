@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shell_services.h"
+#include "platform/ports/shell_services.h"
 
 namespace nuppel::sim {
 

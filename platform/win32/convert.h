@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "platform/ports/types.h"
 
 namespace nuppel::win32 {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/graphics.h"
-#include "platform/picture_decode.h"
-#include "platform/win32/handles.h"
+#include "platform/picture/picture_decode.h"
+#include "platform/ports/graphics.h"
+#include "platform/win32_helpers/handles.h"
 
 namespace nuppel::win32 {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/ports/graphics.h"
 #include "platform/win32/message_pump.h"
 #include "platform/win32/window.h"
 #include "shell/dialog_layout.h"

@@ -2,7 +2,7 @@
 // icon's callback and the popup menu.
 #pragma once
 
-#include "platform/main_window.h"
+#include "platform/ports/main_window.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/window.h"
 

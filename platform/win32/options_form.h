@@ -1,7 +1,7 @@
 // optionform, built from the options layout.
 #pragma once
 
-#include "platform/dialogs.h"
+#include "platform/ports/dialogs.h"
 #include "platform/win32/layout_dialog.h"
 
 namespace nuppel::win32 {

@@ -2,7 +2,7 @@
 // whose whole client area shows its picture surface, mainpic.
 #pragma once
 
-#include "platform/perch_window.h"
+#include "platform/ports/perch_window.h"
 #include "platform/win32/dib_surface.h"
 #include "platform/win32/window.h"
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <memory>
 
-#include "platform/dialogs.h"
-#include "platform/graphics.h"
+#include "platform/ports/dialogs.h"
+#include "platform/ports/graphics.h"
 #include "platform/win32/layout_dialog.h"
 
 namespace nuppel::win32 {

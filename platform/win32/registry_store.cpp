@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/win32/handles.h"
-#include "platform/win32/text.h"
+#include "platform/win32_helpers/handles.h"
+#include "platform/win32_helpers/text.h"
 
 namespace nuppel::win32 {
 

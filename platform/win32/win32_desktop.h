@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/desktop.h"
+#include "platform/ports/desktop.h"
 #include "platform/win32/message_pump.h"
 
 namespace nuppel::win32 {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/picture_decode.h"
+#include "platform/picture/picture_decode.h"
 #include "platform/win32/convert.h"
 #include "platform/win32/dib_surface.h"
 #include "platform/win32/resources.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/win32/handles.h"
+#include "platform/ports/graphics.h"
+#include "platform/win32_helpers/handles.h"
 
 namespace nuppel::win32 {
 

@@ -1,7 +1,7 @@
 // Surfaces, the screen's device context and pictures on the simulated desktop.
 #include <gtest/gtest.h>
 
-#include "platform/picture_decode.h"
+#include "platform/picture/picture_decode.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_graphics.h"
 

@@ -1,4 +1,4 @@
-// The local clock and the random generator's interface.
+// The local clock: the time of day for the talk, a seed for the generator.
 #pragma once
 
 #include <cstdint>
@@ -18,15 +18,6 @@ public:
     virtual local_time now() = 0;
     // A value that changes from one start to the next, to seed the generator.
     virtual std::uint64_t seed() = 0;
-};
-
-// One generator for the whole program.
-class random_source {
-public:
-    virtual ~random_source() = default;
-    virtual void seed(std::uint64_t value) = 0;
-    // Uniform in [0, 1).
-    virtual double next() = 0;
 };
 
 } // namespace nuppel

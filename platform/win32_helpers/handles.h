@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "platform/unique_handle.h"
+#include "platform/win32_helpers/unique_handle.h"
 
 namespace nuppel::win32 {
 

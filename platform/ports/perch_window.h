@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/graphics.h"
-#include "platform/types.h"
+#include "platform/ports/graphics.h"
+#include "platform/ports/types.h"
 
 namespace nuppel {
 

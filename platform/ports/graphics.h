@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/types.h"
+#include "platform/ports/types.h"
 
 namespace nuppel {
 
