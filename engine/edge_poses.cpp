@@ -4,21 +4,17 @@
 // composites the next frame over the screen and advances the pose's counters.
 #include "engine/arithmetic.h"
 #include "engine/mascot.h"
+#include "engine/pose_geometry.h"
 #include "engine/screen_bracket.h"
 
 namespace nuppel {
 
-struct mascot::edge_pose {
-    std::int16_t number;
-    std::int32_t w, h;
-};
-
 namespace {
 
-constexpr mascot::edge_pose seated{1, 62, 124};
-constexpr mascot::edge_pose lying{2, 129, 52};
-constexpr mascot::edge_pose holding_left{3, 46, 91};
-constexpr mascot::edge_pose holding_right{4, 46, 91};
+constexpr const pose_geometry& seated = poses[0];
+constexpr const pose_geometry& lying = poses[1];
+constexpr const pose_geometry& holding_left = poses[2];
+constexpr const pose_geometry& holding_right = poses[3];
 
 // Poses 1 and 2 show a new frame on every call.
 void advance_frame(std::int16_t& frame) {
@@ -40,40 +36,37 @@ void advance_holding(std::int16_t& step, std::int16_t& frame) {
 
 } // namespace
 
-void mascot::place_on_edge(std::int16_t pose) {
+void mascot::place_on_edge(const pose_geometry& p) {
     // The tick picks a pose only for a target with room for it, so the ranges
     // below are never negative; 64 bits keep absurd rectangles from overflowing.
     const std::int64_t left = state.target_rect.left, top = state.target_rect.top;
     const std::int64_t right = state.target_rect.right, bottom = state.target_rect.bottom;
     random_source& random = services_.random;
-    switch (pose) {
-    case 1:
-        state.mleft = random_offset(state.target_rect.left, right - left - 62, random.next());
-        state.mtop = clamp_to_int32(top - 74);
+    switch (p.edge) {
+    case pose_edge::top:
+        state.mleft = random_offset(state.target_rect.left, right - left - p.w, random.next());
+        state.mtop = clamp_to_int32(top + p.offset);
         break;
-    case 2:
-        state.mleft = random_offset(state.target_rect.left, right - left - 129, random.next());
-        state.mtop = clamp_to_int32(top - 51);
+    case pose_edge::left:
+        state.mleft = clamp_to_int32(left + p.offset);
+        state.mtop = random_offset(state.target_rect.top, bottom - top - p.h, random.next());
         break;
-    case 3:
-        state.mleft = clamp_to_int32(left - 39);
-        state.mtop = random_offset(state.target_rect.top, bottom - top - 91, random.next());
+    case pose_edge::right:
+        state.mleft = clamp_to_int32(right + p.offset);
+        state.mtop = random_offset(state.target_rect.top, bottom - top - p.h, random.next());
         break;
-    default:
-        state.mleft = clamp_to_int32(right - 8);
-        state.mtop = random_offset(state.target_rect.top, bottom - top - 91, random.next());
-        break;
+    case pose_edge::none: break;
     }
 }
 
-void mascot::draw_edge_pose(const edge_pose& p, surface& sheet, std::int32_t sx, bool erase) {
+void mascot::draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t sx, bool erase) {
     screen_bracket bracket(services_.gfx, state.screen_dc);
     state.pose = p.number;
     mainpic_->set_size(p.w, p.h);
     pic_work_->set_size(p.w, p.h);
     pic_bg_->set_size(p.w, p.h);
     if (state.placed == 0) {
-        place_on_edge(p.number);
+        place_on_edge(p);
         state.placed = 1;
         grabscreen(*pic_bg_, p.w, p.h); // before anything is drawn at the new place
     }

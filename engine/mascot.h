@@ -15,6 +15,8 @@
 
 namespace nuppel {
 
+struct pose_geometry;
+
 struct mascot_services {
     desktop& desk;
     graphics& gfx;
@@ -55,11 +57,9 @@ public:
     random_source& random() { return services_.random; }
     clock& clk() { return services_.clk; }
 
-    struct edge_pose;
-
 private:
-    void place_on_edge(std::int16_t pose);
-    void draw_edge_pose(const edge_pose& p, surface& sheet, std::int32_t sx, bool erase);
+    void place_on_edge(const pose_geometry& p);
+    void draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t sx, bool erase);
     void grabscreen(surface& to, std::int32_t w, std::int32_t h);
     void putscreen(surface& from, std::int32_t w, std::int32_t h);
     void compositeframe(surface& sheet, std::int32_t sx, std::int32_t w, std::int32_t h);

@@ -3,6 +3,7 @@
 // screen content under it with the figure composited over it.
 #include "engine/arithmetic.h"
 #include "engine/mascot.h"
+#include "engine/pose_geometry.h"
 #include "engine/screen_bracket.h"
 #include "engine/settings.h"
 
@@ -10,7 +11,7 @@ namespace nuppel {
 
 namespace {
 
-constexpr std::int32_t perch_w = 108, perch_h = 92;
+constexpr std::int32_t perch_w = perch_pose.w, perch_h = perch_pose.h;
 
 // By default the perch sits in the bottom-right corner, clear of a taskbar
 // along the left or right edge (tw < sw) or along the bottom (th < sh).

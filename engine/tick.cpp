@@ -3,40 +3,29 @@
 #include <cstdint>
 
 #include "engine/mascot.h"
+#include "engine/pose_geometry.h"
 
 namespace nuppel {
 
 namespace {
 
-struct sprite_size {
-    std::int64_t w, h;
-};
-
-sprite_size size_of_pose(std::int16_t pose) {
-    switch (pose) {
-    case 1: return {62, 124};
-    case 2: return {129, 52};
-    case 3:
-    case 4: return {46, 91};
-    case 5: return {108, 92};
-    default: return {0, 0};
-    }
-}
-
-// Covered when one of the column terms H1..H3 and one of the row terms
-// V1..V4 hold (the twelve pairs Hi and Vj). Not a plain intersection: every
-// comparison is strict, so a sprite edge lying exactly on a window edge does
-// not count.
-bool sprite_covered(const rect& fg, std::int64_t x, std::int64_t y, sprite_size s) {
+// Whether the excluded foreground window fg lies over the w x h sprite at
+// (x, y): one of the sprite's side edges lies inside the window's columns or
+// the sprite spans them, and one of its top and bottom edges lies inside the
+// window's rows or it spans them. Not a plain intersection: every comparison
+// is strict, so a sprite edge lying exactly on a window edge does not count.
+// (A sprite wholly inside the rows has its top edge inside them.)
+bool sprite_covered(const rect& fg, std::int64_t x, std::int64_t y, std::int64_t w,
+                    std::int64_t h) {
     const std::int64_t l = fg.left, t = fg.top, r = fg.right, b = fg.bottom;
-    const bool h1 = l < x && x < r;
-    const bool h2 = l < x + s.w && x + s.w < r;
-    const bool h3 = x < l && r < x + s.w;
-    const bool v1 = t < y && y < b;
-    const bool v2 = t < y && y + s.h < b;
-    const bool v3 = y < t && b < y + s.h;
-    const bool v4 = t < y + s.h && y + s.h < b;
-    return (h1 || h2 || h3) && (v1 || v2 || v3 || v4);
+    const bool left_edge_inside = l < x && x < r;
+    const bool right_edge_inside = l < x + w && x + w < r;
+    const bool spans_columns = x < l && r < x + w;
+    const bool top_edge_inside = t < y && y < b;
+    const bool bottom_edge_inside = t < y + h && y + h < b;
+    const bool spans_rows = y < t && b < y + h;
+    return (left_edge_inside || right_edge_inside || spans_columns) &&
+           (top_edge_inside || bottom_edge_inside || spans_rows);
 }
 
 } // namespace
@@ -55,15 +44,16 @@ void mascot::tick() {
     desktop& desk = services_.desk;
     mascot_state& s = state;
 
-    // Step 1: the candidate. Both queries run whatever the options are.
+    // The foreground window is the candidate. Both queries run whatever the
+    // options are.
     s.target_wnd = desk.foreground_window();
     const int title_length = desk.window_text_length(s.target_wnd);
     const std::intptr_t dialog_proc = desk.dialog_procedure(s.target_wnd);
     const bool excluded =
         (s.option2 == 1 && title_length == 0) || (s.option3 == 1 && dialog_proc != 0);
 
-    // Step 2: an excluded window leaves the character on the previous target,
-    // and may lie over the sprite.
+    // An excluded window leaves the character on the previous target, and may
+    // lie over the sprite.
     if (!excluded) {
         s.covered = 0;
         fields.covered_ticks = 0;
@@ -71,7 +61,9 @@ void mascot::tick() {
         s.target_wnd = s.last_wnd;
         rect fg{};
         desk.window_rect(desk.foreground_window(), fg);
-        if (sprite_covered(fg, s.mleft, s.mtop, size_of_pose(s.pose))) {
+        // Before the first draw on a target (pose 0) the sprite has no size.
+        const pose_geometry* drawn = geometry_of(s.pose);
+        if (sprite_covered(fg, s.mleft, s.mtop, drawn ? drawn->w : 0, drawn ? drawn->h : 0)) {
             s.covered = 1;
             if (fields.covered_ticks < INT32_MAX)
                 ++fields.covered_ticks;
@@ -81,7 +73,8 @@ void mascot::tick() {
         }
     }
 
-    // Step 3: the target's rectangle. Its bottom is not compared.
+    // A change of the target's rectangle places the sprite afresh. Its bottom
+    // is not compared.
     desk.window_rect(s.target_wnd, s.target_rect);
     const bool changed = s.target_rect.left != s.last_rect.left ||
                          s.target_rect.top != s.last_rect.top ||
@@ -98,32 +91,25 @@ void mascot::tick() {
     s.last_rect = s.target_rect;
     s.last_wnd = s.target_wnd;
 
-    // Step 4: the draw.
     if (s.covered == 1) {
         if (fields.covered_ticks == 1)
             repaint_all(); // wipes a sprite drawn on a window edge, once per covered run
         return;
     }
-    const std::int64_t left = s.target_rect.left, top = s.target_rect.top;
-    const std::int64_t right = s.target_rect.right, bottom = s.target_rect.bottom;
-    const std::int64_t width = right - left, height = bottom - top;
-    const std::int64_t screen_width = desk.screen_width();
-    const bool not_perch = s.target_wnd != services_.perch.handle();
-
-    if (top >= 74 && width >= 62 && not_perch) {
-        save5setting();
-        shownuppel1();
-    } else if (top < 74 && top >= 51 && width >= 129 && not_perch) {
-        save5setting();
-        shownuppel2();
-    } else if (left >= 39 && height >= 91 && not_perch) {
-        save5setting();
-        shownuppel3();
-    } else if (screen_width - right >= 39 && height >= 91 && not_perch) {
-        save5setting();
-        shownuppel4();
-    } else {
+    // The perch window itself in front (the user pressed it) takes no edge.
+    const pose_geometry* edge = s.target_wnd == services_.perch.handle()
+                                    ? nullptr
+                                    : first_fitting_edge_pose(s.target_rect, desk.screen_width());
+    if (edge == nullptr) {
         shownuppel5();
+        return;
+    }
+    save5setting();
+    switch (edge->number) {
+    case 1: shownuppel1(); break;
+    case 2: shownuppel2(); break;
+    case 3: shownuppel3(); break;
+    default: shownuppel4(); break;
     }
 }
 
