@@ -1,5 +1,6 @@
 // The program-wide state record and the fields of the main window. Every
-// field starts at zero; the order and widths are the program's own layout.
+// field starts at zero. Flags are signed 16-bit numbers that hold 0 or 1, as
+// the options come from the store; positions are 32-bit screen pixels.
 #pragma once
 
 #include <cstdint>

@@ -43,8 +43,8 @@ class profile_view {
 public:
     virtual ~profile_view() = default;
     virtual bool loaded() = 0;
-    // Loads the dialog hidden and centred with its design contents: portrait
-    // frame 0, timer running at 500 ms.
+    // Loads the dialog hidden and centred as it first shows: portrait frame 0,
+    // its timer running at 500 ms.
     virtual void load() = 0;
     virtual void show() = 0;
     // Shows portrait frame 0 to 3 in the visible picture.

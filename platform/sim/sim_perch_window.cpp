@@ -14,7 +14,7 @@ constexpr std::uint32_t swp_nosize = 0x0001, swp_nomove = 0x0002, swp_noactivate
 sim_perch_window::sim_perch_window(sim_desktop& desk, sim_graphics& gfx, sim_timers& timers,
                                    rect load_bounds)
     : desk_(desk), timers_(timers), picture_(gfx.create_sim_surface()) {
-    // The window shows its picture at (0, 0), the form's colour elsewhere.
+    // The window shows its picture at (0, 0), its background colour elsewhere.
     window_painter paint = [this](std::int64_t x, std::int64_t y) {
         const framebuffer& p = picture_->pixels();
         return p.contains(x, y) ? p.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))

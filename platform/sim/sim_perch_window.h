@@ -29,8 +29,8 @@ public:
     // perch_window
     window_handle handle() override { return handle_; }
     surface& picture() override { return *picture_; }
-    // Repaints the window's visible part from the picture at once, as a
-    // picture box's Refresh does.
+    // Repaints the window's visible part from the picture at once, without
+    // waiting for pending events.
     void refresh_picture() override;
     std::int32_t left() override { return bounds().left; }
     std::int32_t top() override { return bounds().top; }

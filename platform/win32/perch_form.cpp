@@ -154,8 +154,8 @@ LRESULT perch_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
             events_->on_perch_timer();
         return 0;
     case WM_LBUTTONDOWN:
-        // Held like a caption-less form holds the mouse, so a release outside
-        // is seen too; begin_drag hands it on to the move loop.
+        // The mouse is captured on the press, so that a release outside the
+        // window is seen too; begin_drag hands it on to the move loop.
         pressed_ = true;
         SetCapture(hwnd());
         return 0;

@@ -7,7 +7,8 @@ namespace nuppel::win32 {
 namespace {
 
 constexpr UINT_PTR timer1_id = 1;
-constexpr UINT timer1_design_interval_ms = 500;
+// The blink's resting interval, which the timer has when the dialog loads.
+constexpr UINT timer1_load_interval_ms = 500;
 
 int visible_picture_id(const dialog_layout& layout) {
     for (const control_layout& c : layout.controls) {
@@ -36,8 +37,8 @@ const surface* profile_form::picture(int frame) const {
 }
 
 void profile_form::on_loaded() {
-    // The design contents: frame 0 (set by the layout) and the timer at 500 ms.
-    timer1_ = win32_handles::set_timer(hwnd(), timer1_id, timer1_design_interval_ms);
+    // Frame 0 is shown already: the layout sets it.
+    timer1_ = win32_handles::set_timer(hwnd(), timer1_id, timer1_load_interval_ms);
 }
 
 // Unloading stops the timer: it died with the window.

@@ -104,7 +104,9 @@ void PrintTo(const cover_case& c, std::ostream* os) { *os << c.name; }
 
 class covered_test : public on_target, public testing::WithParamInterface<cover_case> {};
 
-// Covered means one of the terms H1..H3 and one of V1..V4 hold, all strict.
+// Covered: a side edge of the sprite lies inside the window's columns or the
+// sprite spans them, and its top or bottom edge lies inside the window's rows
+// or it spans them; every comparison strict.
 TEST_P(covered_test, an_excluded_window_over_the_sprite_wipes_it_once_and_draws_nothing) {
     const cover_case& c = GetParam();
     add_front(c.window, "", sim::solid(0x00603060));
@@ -127,15 +129,17 @@ TEST_P(covered_test, an_excluded_window_over_the_sprite_wipes_it_once_and_draws_
 INSTANTIATE_TEST_SUITE_P(
     windows, covered_test,
     testing::Values(cover_case{"equal_rectangle", sprite_rect, false},
-                    // x = L: H1 and H3 fail on the equal edge, H2 fails since x + w > R.
-                    cover_case{"left_edge_on_L_spanning_past_R", {369, 200, 420, 400}, false},
+                    // The left edges are equal, so the sprite's is not inside and the
+                    // sprite does not span the columns; its right edge lies beyond.
+                    cover_case{"same_left_edge_sprite_wider", {369, 200, 420, 400}, false},
                     cover_case{"beside_it_on_the_same_rows", {500, 200, 700, 400}, false},
                     cover_case{"above_it_on_the_same_columns", {0, 0, 1024, 100}, false},
-                    cover_case{"strictly_inside_H1_V2", {300, 200, 500, 400}, true},
-                    cover_case{"spanning_both_axes_H3_V3", {380, 240, 420, 340}, true},
-                    cover_case{"over_the_top_left_corner_H1_V1", {300, 200, 400, 300}, true},
-                    cover_case{"over_the_bottom_right_corner_H2_V4", {400, 300, 500, 400}, true},
-                    cover_case{"right_edge_one_past_x_plus_w", {300, 200, 432, 400}, true}),
+                    cover_case{"sprite_wholly_inside", {300, 200, 500, 400}, true},
+                    cover_case{"sprite_spans_columns_and_rows", {380, 240, 420, 340}, true},
+                    cover_case{"left_and_top_edges_inside", {300, 200, 400, 300}, true},
+                    cover_case{"right_and_bottom_edges_inside", {400, 300, 500, 400}, true},
+                    cover_case{
+                        "window_one_column_past_the_right_edge", {300, 200, 432, 400}, true}),
     [](const testing::TestParamInfo<cover_case>& info) { return info.param.name; });
 
 TEST_F(on_target,
@@ -177,7 +181,8 @@ TEST_F(on_target, after_a_change_during_a_covered_run_only_the_corner_point_coun
         rect window;
         bool still_covered;
     } cases[] = {
-        // Covers the seated sprite through H2 and V1, but x = L.
+        // Holds the seated sprite's right and top edges, but its left edge is
+        // the corner point's column.
         {"corner_on_the_left_edge", {369, 200, 500, 400}, false},
         {"corner_strictly_inside", {300, 200, 500, 400}, true},
     };

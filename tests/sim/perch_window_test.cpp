@@ -68,7 +68,7 @@ TEST_F(perch_window_test, refresh_paints_the_visible_window_at_once_and_a_hidden
     perch.refresh_picture();
     EXPECT_EQ(desk.screen().at(10, 10), white);
 
-    // A window larger than its picture shows the form's colour beyond it.
+    // A window larger than its picture shows its background colour beyond it.
     perch.resize(120, 92);
     desk.run_message_loop();
     EXPECT_EQ(desk.screen().at(10 + 110, 10), sim_perch_window::back_colour);
