@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/win32/convert.h"
+#include "platform/win32_helpers/dib.h"
 
 namespace nuppel::win32 {
 
@@ -19,18 +20,6 @@ struct palette_bitmap_info {
     BITMAPINFOHEADER header;
     RGBQUAD colours[256];
 };
-
-// Top-down: row 0 is the top row.
-BITMAPINFOHEADER top_down_header(std::int32_t width, std::int32_t height, WORD bits_per_pixel) {
-    BITMAPINFOHEADER h{};
-    h.biSize = sizeof(h);
-    h.biWidth = width;
-    h.biHeight = -height;
-    h.biPlanes = 1;
-    h.biBitCount = bits_per_pixel;
-    h.biCompression = BI_RGB;
-    return h;
-}
 
 } // namespace
 

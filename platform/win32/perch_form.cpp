@@ -116,15 +116,13 @@ void perch_form::begin_drag() {
 }
 
 void perch_form::paint() {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(hwnd(), &ps);
-    if (dc) {
-        const RECT& r = ps.rcPaint;
-        // Only what mainpic holds; BitBlt clips to both.
-        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, to_HDC(mainpic_.dc()), r.left,
-               r.top, SRCCOPY);
-    }
-    EndPaint(hwnd(), &ps);
+    const unique_end_paint paint = win32_handles::begin_paint(hwnd());
+    if (!paint)
+        return;
+    const RECT& r = paint.get().ps.rcPaint;
+    // Only what mainpic holds; BitBlt clips to both.
+    BitBlt(paint.get().dc(), r.left, r.top, r.right - r.left, r.bottom - r.top,
+           to_HDC(mainpic_.dc()), r.left, r.top, SRCCOPY);
 }
 
 void perch_form::on_button_up(LPARAM lparam) {

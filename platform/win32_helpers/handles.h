@@ -5,6 +5,8 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
+#include <tlhelp32.h>
 
 #include "platform/win32_helpers/unique_handle.h"
 
@@ -121,6 +123,44 @@ struct free_library_traits {
 };
 using unique_free_library = unique_handle<free_library_traits>;
 
+// BeginPaint → EndPaint: the record keeps the window and what BeginPaint
+// filled in (the DC, the area to paint).
+struct window_paint {
+    HWND window = nullptr;
+    PAINTSTRUCT ps{};
+    HDC dc() const { return ps.hdc; }
+    friend bool operator==(const window_paint& a, const window_paint& b) {
+        return a.window == b.window && a.ps.hdc == b.ps.hdc;
+    }
+};
+struct end_paint_traits {
+    using type = window_paint;
+    static type invalid() noexcept { return {}; }
+    static void close(type h) noexcept { EndPaint(h.window, &h.ps); }
+    using factory = win32_handles;
+};
+using unique_end_paint = unique_handle<end_paint_traits>;
+
+// Kernel objects (processes, threads, events, files, snapshots) → CloseHandle.
+// Failed calls return null or INVALID_HANDLE_VALUE; the factories make both
+// an empty owner.
+struct close_handle_traits {
+    using type = HANDLE;
+    static type invalid() noexcept { return nullptr; }
+    static void close(type h) noexcept { CloseHandle(h); }
+    using factory = win32_handles;
+};
+using unique_close_handle = unique_handle<close_handle_traits>;
+
+// CommandLineToArgvW → LocalFree.
+struct local_free_traits {
+    using type = LPWSTR*;
+    static type invalid() noexcept { return nullptr; }
+    static void close(type h) noexcept { LocalFree(h); }
+    using factory = win32_handles;
+};
+using unique_local_free_argv = unique_handle<local_free_traits>;
+
 // The factories. Each returns an empty owner when the call fails.
 class win32_handles {
 public:
@@ -133,8 +173,12 @@ public:
         return unique_delete_dc(CreateCompatibleDC(like));
     }
 
+    // `bits` is null unless the owner holds a bitmap.
     static unique_bitmap create_dib_section(HDC dc, const BITMAPINFO& info, void** bits) {
-        return unique_bitmap(CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+        unique_bitmap bitmap(CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+        if (!bitmap)
+            *bits = nullptr;
+        return bitmap;
     }
 
     static unique_font create_font_indirect(const LOGFONTW& font) {
@@ -203,6 +247,52 @@ public:
         if (!window || SetTimer(window, id, milliseconds, nullptr) == 0)
             return unique_kill_timer();
         return unique_kill_timer(window_timer{window, id});
+    }
+
+    // A timer of the thread rather than of a window: the system picks its id.
+    static unique_kill_timer set_thread_timer(UINT milliseconds, TIMERPROC callback) {
+        const UINT_PTR id = SetTimer(nullptr, 0, milliseconds, callback);
+        return id == 0 ? unique_kill_timer() : unique_kill_timer(window_timer{nullptr, id});
+    }
+
+    static unique_end_paint begin_paint(HWND window) {
+        window_paint paint{window, {}};
+        if (!BeginPaint(window, &paint.ps))
+            return unique_end_paint();
+        return unique_end_paint(paint);
+    }
+
+    static unique_close_handle create_toolhelp32_snapshot(DWORD flags, DWORD pid) {
+        return kernel_object(CreateToolhelp32Snapshot(flags, pid));
+    }
+
+    static unique_close_handle open_process(DWORD access, DWORD pid) {
+        return kernel_object(OpenProcess(access, FALSE, pid));
+    }
+
+    // An auto-reset event, not signalled.
+    static unique_close_handle create_event() {
+        return kernel_object(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    }
+
+    static unique_close_handle create_thread(LPTHREAD_START_ROUTINE start, void* param) {
+        return kernel_object(CreateThread(nullptr, 0, start, param, 0, nullptr));
+    }
+
+    // A file of our own, created afresh for writing.
+    static unique_close_handle create_file_for_writing(const wchar_t* path) {
+        return kernel_object(
+            CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    }
+
+    static unique_local_free_argv command_line_to_argv(const wchar_t* line, int& argc) {
+        return unique_local_free_argv(CommandLineToArgvW(line, &argc));
+    }
+
+private:
+    static unique_close_handle kernel_object(HANDLE h) {
+        return h == nullptr || h == INVALID_HANDLE_VALUE ? unique_close_handle()
+                                                         : unique_close_handle(h);
     }
 };
 

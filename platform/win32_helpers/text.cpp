@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <cwctype>
 
 namespace nuppel::win32 {
 
@@ -26,6 +27,13 @@ std::string to_utf8(std::wstring_view text) {
     const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), in, out.data(),
                                       static_cast<int>(out.size()), nullptr, nullptr);
     out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return out;
+}
+
+std::wstring lower(std::wstring_view text) {
+    std::wstring out(text);
+    for (wchar_t& c : out)
+        c = static_cast<wchar_t>(std::towlower(c));
     return out;
 }
 

@@ -11,4 +11,8 @@ namespace nuppel::win32 {
 std::wstring to_wide(std::string_view text);
 std::string to_utf8(std::wstring_view text);
 
+// Lower case, letter by letter, for names Windows compares without case:
+// window classes, image names.
+std::wstring lower(std::wstring_view text);
+
 } // namespace nuppel::win32
