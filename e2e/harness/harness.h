@@ -3,12 +3,6 @@
 // nuppel's windows, menus and settings the way a user's desktop would show them.
 #pragma once
 
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 #include <shellapi.h>
 
@@ -17,10 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32_helpers/handles.h"
+#include "platform/win32_helpers/text.h"
+
 namespace harness {
 
-std::wstring widen(const std::string& utf8);
-std::string narrow(const std::wstring& wide);
+using nuppel::win32::lower;
+using nuppel::win32::to_utf8;
+using nuppel::win32::to_wide;
+using nuppel::win32::win32_handles;
 
 // A command as it arrives: a name, positional words, and --key value options
 // (a --key followed by another --key or by nothing is a flag with value "1").

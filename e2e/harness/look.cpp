@@ -2,20 +2,15 @@
 // menu, message boxes and dialogs, processes, and the current user's registry.
 #include "harness.h"
 
-#include <tlhelp32.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cwctype>
+
+#include "platform/win32_helpers/dib.h"
 
 namespace harness {
 namespace {
 
-std::wstring lower(std::wstring s) {
-    for (wchar_t& c : s)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return s;
-}
+using nuppel::win32::unique_reg_close_key;
 
 std::wstring window_text(HWND hwnd) {
     wchar_t text[1024] = {};
@@ -49,7 +44,7 @@ std::string one_line(const std::wstring& text) {
             escaped += c;
         }
     }
-    return narrow(escaped);
+    return to_utf8(escaped);
 }
 
 HWND parse_hwnd(const std::string& text) {
@@ -114,16 +109,13 @@ std::vector<HWND> visible_menus() {
     return find_windows(q);
 }
 
-HKEY open_key(const command& cmd, REGSAM access, bool create, reply& out) {
-    std::wstring path = widen(cmd.get("key", "Software\\nuppel\\setting"));
-    HKEY key = nullptr;
-    LSTATUS status = create ? RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0,
-                                              access, nullptr, &key, nullptr)
-                            : RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, access, &key);
-    if (status != ERROR_SUCCESS) {
-        out.fail("cannot open HKCU\\" + narrow(path));
-        return nullptr;
-    }
+unique_reg_close_key open_key(const command& cmd, REGSAM access, bool create, reply& out) {
+    std::wstring path = to_wide(cmd.get("key", "Software\\nuppel\\setting"));
+    unique_reg_close_key key =
+        create ? win32_handles::reg_create_key_ex(HKEY_CURRENT_USER, path.c_str(), access)
+               : win32_handles::reg_open_key_ex(HKEY_CURRENT_USER, path.c_str(), access);
+    if (!key)
+        out.fail("cannot open HKCU\\" + to_utf8(path));
     return key;
 }
 
@@ -147,11 +139,11 @@ std::string value_text(DWORD type, const BYTE* data, DWORD size) {
 window_query query_from(const command& cmd) {
     window_query q;
     if (cmd.has("title"))
-        q.title = widen(cmd.get("title"));
+        q.title = to_wide(cmd.get("title"));
     if (cmd.has("class"))
-        q.klass = widen(cmd.get("class"));
+        q.klass = to_wide(cmd.get("class"));
     if (cmd.has("process"))
-        q.process = widen(cmd.get("process"));
+        q.process = to_wide(cmd.get("process"));
     if (cmd.has("hwnd"))
         q.hwnd = parse_hwnd(cmd.get("hwnd"));
     q.visible_only = cmd.has("visible");
@@ -196,22 +188,22 @@ std::string describe_window(HWND hwnd) {
         (exstyle & WS_EX_TOPMOST) ? 1 : 0, dlgproc != 0 ? 1 : 0,
         format_hwnd(GetWindow(hwnd, GW_OWNER)).c_str(), static_cast<unsigned long long>(exstyle),
         static_cast<unsigned long long>(style), format_rect(rect).c_str(),
-        narrow(class_of(hwnd)).c_str());
+        to_utf8(class_of(hwnd)).c_str());
     return buffer + one_line(window_text(hwnd));
 }
 
 std::vector<DWORD> find_processes(const std::wstring& image) {
     std::vector<DWORD> pids;
-    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snap == INVALID_HANDLE_VALUE)
+    const auto snap = win32_handles::create_toolhelp32_snapshot(TH32CS_SNAPPROCESS, 0);
+    if (!snap)
         return pids;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snap, &entry); more; more = Process32NextW(snap, &entry)) {
+    for (BOOL more = Process32FirstW(snap.get(), &entry); more;
+         more = Process32NextW(snap.get(), &entry)) {
         if (lower(entry.szExeFile) == lower(image))
             pids.push_back(entry.th32ProcessID);
     }
-    CloseHandle(snap);
     return pids;
 }
 
@@ -277,7 +269,7 @@ void cmd_post(const command& cmd, reply& out) {
     }
     HWND target = nullptr;
     if (cmd.has("main-of")) {
-        target = main_window_of(widen(cmd.get("main-of")));
+        target = main_window_of(to_wide(cmd.get("main-of")));
     } else {
         std::vector<HWND> found = find_windows(query_from(cmd));
         if (!found.empty())
@@ -330,7 +322,7 @@ void cmd_texts(const command& cmd, reply& out) {
         std::snprintf(head, sizeof head, "child id=%d visible=%d checked=%d rect=%s class=%s text=",
                       GetDlgCtrlID(child), IsWindowVisible(child) ? 1 : 0,
                       button ? static_cast<int>(checked) : -1, format_rect(rect).c_str(),
-                      narrow(class_of(child)).c_str());
+                      to_utf8(class_of(child)).c_str());
         out.say(head + one_line(window_text(child)));
     }
 }
@@ -380,6 +372,7 @@ struct capture {
     int width = 0;
     int height = 0;
     std::vector<DWORD> pixels; // top-down, 0x00RRGGBB
+    bool taken = false;        // false: the screen could not be read
 };
 
 capture capture_screen(const RECT& rect) {
@@ -388,35 +381,31 @@ capture capture_screen(const RECT& rect) {
     c.height = rect.bottom - rect.top;
     if (c.width <= 0 || c.height <= 0)
         return c;
-    c.pixels.resize(static_cast<size_t>(c.width) * static_cast<size_t>(c.height));
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
+    const auto screen = win32_handles::get_dc(nullptr);
+    const auto memory = win32_handles::create_compatible_dc(screen.get().dc);
     BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = c.width;
-    info.bmiHeader.biHeight = -c.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader = nuppel::win32::top_down_header(c.width, c.height, 32);
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, c.width, c.height, screen, rect.left, rect.top, SRCCOPY);
+    const auto bitmap = win32_handles::create_dib_section(screen.get().dc, info, &bits);
+    if (!screen || !memory || !bits)
+        return c;
+    const auto selected = win32_handles::select_object(memory.get(), bitmap.get());
+    if (!selected)
+        return c;
+    BitBlt(memory.get(), 0, 0, c.width, c.height, screen.get().dc, rect.left, rect.top, SRCCOPY);
     GdiFlush();
+    c.pixels.resize(static_cast<size_t>(c.width) * static_cast<size_t>(c.height));
     const auto* src = static_cast<const DWORD*>(bits);
     for (size_t i = 0; i < c.pixels.size(); ++i)
         c.pixels[i] = src[i] & 0xffffff;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    c.taken = true;
     return c;
 }
 
 // Writes a capture as a 24-bit BMP, for a person to look at.
 void save_bmp(const capture& c, const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const auto file = win32_handles::create_file_for_writing(path.c_str());
+    if (!file || !c.taken)
         return;
     DWORD row = (static_cast<DWORD>(c.width) * 3 + 3) & ~3u;
     BITMAPFILEHEADER fh{};
@@ -430,8 +419,8 @@ void save_bmp(const capture& c, const std::wstring& path) {
     ih.biPlanes = 1;
     ih.biBitCount = 24;
     DWORD written = 0;
-    WriteFile(file, &fh, sizeof fh, &written, nullptr);
-    WriteFile(file, &ih, sizeof ih, &written, nullptr);
+    WriteFile(file.get(), &fh, sizeof fh, &written, nullptr);
+    WriteFile(file.get(), &ih, sizeof ih, &written, nullptr);
     std::vector<BYTE> line(row, 0);
     for (int y = c.height - 1; y >= 0; --y) {
         for (int x = 0; x < c.width; ++x) {
@@ -441,17 +430,17 @@ void save_bmp(const capture& c, const std::wstring& path) {
             line[static_cast<size_t>(x) * 3 + 1] = static_cast<BYTE>((p >> 8) & 0xff);
             line[static_cast<size_t>(x) * 3 + 2] = static_cast<BYTE>((p >> 16) & 0xff);
         }
-        WriteFile(file, line.data(), row, &written, nullptr);
+        WriteFile(file.get(), line.data(), row, &written, nullptr);
     }
-    CloseHandle(file);
 }
 
 bool same_size(const capture& a, const capture& b) {
     return a.width == b.width && a.height == b.height;
 }
 
+// Two looks that failed are not alike: nothing was seen.
 bool same_picture(const capture& a, const capture& b) {
-    return same_size(a, b) && a.pixels == b.pixels;
+    return a.taken && b.taken && same_size(a, b) && a.pixels == b.pixels;
 }
 
 // A menu paints some time after it shows, later still on a loaded machine:
@@ -526,6 +515,10 @@ void cmd_menu_match(const command& cmd, reply& out) {
     RECT rect{};
     GetWindowRect(theirs, &rect);
     capture seen = settled_capture(rect);
+    if (!seen.taken) {
+        out.fail("the screen could not be read");
+        return;
+    }
 
     PostMessageW(theirs, WM_KEYDOWN, VK_ESCAPE, 0);
     if (!poll(3000, [&] { return !IsWindowVisible(theirs); })) {
@@ -537,14 +530,18 @@ void cmd_menu_match(const command& cmd, reply& out) {
     // own windows), or it could paint over ours.
     settled_capture(rect);
 
-    HMENU popup = CreatePopupMenu();
+    const auto popup = win32_handles::create_popup_menu();
+    if (!popup) {
+        out.fail("no menu of our own could be made");
+        return;
+    }
     std::string items = cmd.get("items");
     size_t start = 0;
     for (;;) {
         size_t bar = items.find('|', start);
-        std::wstring text =
-            widen(items.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        AppendMenuW(popup, MF_STRING, 100 + GetMenuItemCount(popup), text.c_str());
+        std::wstring text = to_wide(
+            items.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        AppendMenuW(popup.get(), MF_STRING, 100 + GetMenuItemCount(popup.get()), text.c_str());
         if (bar == std::string::npos)
             break;
         start = bar + 1;
@@ -558,12 +555,14 @@ void cmd_menu_match(const command& cmd, reply& out) {
         g_own_menu = &mine;
         HWND owner = harness_owner();
         SetForegroundWindow(owner);
-        UINT_PTR timer = SetTimer(nullptr, 0, 30, capture_own_menu);
-        TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
-                         rect.left, rect.top, owner, nullptr);
-        KillTimer(nullptr, timer);
+        {
+            const auto timer = win32_handles::set_thread_timer(30, capture_own_menu);
+            TrackPopupMenuEx(popup.get(),
+                             TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
+                             rect.left, rect.top, owner, nullptr);
+        }
         g_own_menu = nullptr;
-        if (!mine.done || !same_size(seen, mine.shot))
+        if (!mine.done || !mine.shot.taken || !same_size(seen, mine.shot))
             break;
         differ = 0;
         for (size_t i = 0; i < seen.pixels.size(); ++i)
@@ -571,14 +570,13 @@ void cmd_menu_match(const command& cmd, reply& out) {
         if (differ == 0)
             break;
     }
-    DestroyMenu(popup);
 
     if (cmd.has("save")) {
-        save_bmp(seen, widen(cmd.get("save") + "-seen.bmp"));
+        save_bmp(seen, to_wide(cmd.get("save") + "-seen.bmp"));
         if (mine.done)
-            save_bmp(mine.shot, widen(cmd.get("save") + "-expected.bmp"));
+            save_bmp(mine.shot, to_wide(cmd.get("save") + "-expected.bmp"));
     }
-    if (!mine.done) {
+    if (!mine.done || !mine.shot.taken) {
         out.fail("our own menu could not be captured");
         return;
     }
@@ -595,7 +593,7 @@ void cmd_menu_match(const command& cmd, reply& out) {
 }
 
 void cmd_pids(const command& cmd, reply& out) {
-    std::vector<DWORD> pids = find_processes(widen(cmd.get("process", "nuppel.exe")));
+    std::vector<DWORD> pids = find_processes(to_wide(cmd.get("process", "nuppel.exe")));
     for (DWORD pid : pids)
         out.say(std::to_string(pid));
     if (pids.empty())
@@ -603,22 +601,23 @@ void cmd_pids(const command& cmd, reply& out) {
 }
 
 void cmd_wait_exit(const command& cmd, reply& out) {
-    std::wstring image = widen(cmd.get("process", "nuppel.exe"));
+    std::wstring image = to_wide(cmd.get("process", "nuppel.exe"));
     if (!poll(static_cast<DWORD>(cmd.get_int("timeout", 5000)),
               [&] { return find_processes(image).empty(); }))
         out.fail("the process is still running");
 }
 
 void cmd_reg_get(const command& cmd, reply& out) {
-    HKEY key = open_key(cmd, KEY_READ, false, out);
+    const unique_reg_close_key key = open_key(cmd, KEY_READ, false, out);
     if (!key)
         return;
     if (cmd.has("value")) {
-        std::wstring name = widen(cmd.get("value"));
+        std::wstring name = to_wide(cmd.get("value"));
         BYTE data[2048];
         DWORD size = sizeof data - 2;
         DWORD type = 0;
-        if (RegQueryValueExW(key, name.c_str(), nullptr, &type, data, &size) == ERROR_SUCCESS) {
+        if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, data, &size) ==
+            ERROR_SUCCESS) {
             out.say(value_text(type, data, size));
         } else {
             out.fail("no value " + cmd.get("value"));
@@ -630,25 +629,23 @@ void cmd_reg_get(const command& cmd, reply& out) {
             BYTE data[2048];
             DWORD size = sizeof data - 2;
             DWORD type = 0;
-            if (RegEnumValueW(key, i, name, &name_size, nullptr, &type, data, &size) !=
+            if (RegEnumValueW(key.get(), i, name, &name_size, nullptr, &type, data, &size) !=
                 ERROR_SUCCESS)
                 break;
-            out.say(narrow(name) + "=" + value_text(type, data, size));
+            out.say(to_utf8(name) + "=" + value_text(type, data, size));
         }
     }
-    RegCloseKey(key);
 }
 
 void cmd_reg_set(const command& cmd, reply& out) {
-    HKEY key = open_key(cmd, KEY_WRITE, true, out);
+    const unique_reg_close_key key = open_key(cmd, KEY_WRITE, true, out);
     if (!key)
         return;
-    std::wstring name = widen(cmd.get("value"));
-    std::wstring data = widen(cmd.get("data"));
-    LSTATUS status =
-        RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                       static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
+    std::wstring name = to_wide(cmd.get("value"));
+    std::wstring data = to_wide(cmd.get("data"));
+    LSTATUS status = RegSetValueExW(key.get(), name.c_str(), 0, REG_SZ,
+                                    reinterpret_cast<const BYTE*>(data.c_str()),
+                                    static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
     if (status != ERROR_SUCCESS)
         out.fail("RegSetValueEx failed");
 }
@@ -711,7 +708,7 @@ void cmd_taskbar(const command&, reply& out) {
         RECT rect{};
         GetWindowRect(child, &rect);
         out.say("child visible=" + std::to_string(IsWindowVisible(child) ? 1 : 0) +
-                " rect=" + format_rect(rect) + " class=" + narrow(class_of(child)) +
+                " rect=" + format_rect(rect) + " class=" + to_utf8(class_of(child)) +
                 " text=" + one_line(window_text(child)));
     }
 }

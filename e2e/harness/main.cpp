@@ -123,11 +123,11 @@ DWORD WINAPI read_stdin(void* param) {
 int serve() {
     line_queue queue;
     InitializeCriticalSection(&queue.lock);
-    queue.ready = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    HANDLE reader = CreateThread(nullptr, 0, read_stdin, &queue, 0, nullptr);
-    if (!reader)
+    const auto ready = win32_handles::create_event();
+    queue.ready = ready.get();
+    // The reader runs until the process ends; its handle is not needed.
+    if (!ready || !win32_handles::create_thread(read_stdin, &queue))
         return 1;
-    CloseHandle(reader);
     write_out("@ready\n");
 
     for (;;) {
@@ -178,7 +178,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::vector<std::string> fields;
     for (int i = 1; i < argc; ++i)
-        fields.push_back(narrow(argv[i]));
+        fields.push_back(to_utf8(argv[i]));
     if (fields[0] == "serve")
         return serve();
 

@@ -8,8 +8,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/win32_helpers/dib.h"
+
 namespace harness {
 namespace {
+
+using namespace nuppel::win32;
 
 const wchar_t* const window_class = L"nuppel_harness_window";
 
@@ -18,13 +22,14 @@ struct own_window {
     COLORREF color = RGB(40, 90, 160);
     bool pattern = false;
     bool wallpaper = false;
-    HBRUSH brush = nullptr;
+    unique_brush brush;
     // The pattern, drawn once: a wallpaper that repaints at once keeps the
     // time short in which a repaint of the screen has wiped the sprite and
-    // the program has not drawn it again.
-    HDC pattern_dc = nullptr;
-    HBITMAP pattern_bitmap = nullptr;
-    HGDIOBJ pattern_old = nullptr;
+    // the program has not drawn it again. Released in reverse: the DC's own
+    // bitmap goes back in, then the pattern is deleted, then the DC.
+    unique_delete_dc pattern_dc;
+    unique_bitmap pattern_bitmap;
+    unique_select_object pattern_selection;
 };
 
 std::vector<std::unique_ptr<own_window>>& registry() {
@@ -35,10 +40,8 @@ std::vector<std::unique_ptr<own_window>>& registry() {
 bool serving_one_shot() {
     static const bool one_shot = [] {
         int argc = 0;
-        LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-        bool result = argc < 2 || std::wstring(argv[1]) != L"serve";
-        LocalFree(argv);
-        return result;
+        const auto argv = win32_handles::command_line_to_argv(GetCommandLineW(), argc);
+        return !argv || argc < 2 || std::wstring(argv.get()[1]) != L"serve";
     }();
     return one_shot;
 }
@@ -49,13 +52,6 @@ void forget(HWND hwnd) {
                            [&](const auto& w) { return w->hwnd == hwnd; });
     if (it == windows.end())
         return;
-    if ((*it)->brush)
-        DeleteObject((*it)->brush);
-    if ((*it)->pattern_dc) {
-        SelectObject((*it)->pattern_dc, (*it)->pattern_old);
-        DeleteObject((*it)->pattern_bitmap);
-        DeleteDC((*it)->pattern_dc);
-    }
     windows.erase(it);
     if (windows.empty() && serving_one_shot())
         PostQuitMessage(0);
@@ -91,17 +87,14 @@ void make_pattern(own_window& w) {
     ClientToScreen(w.hwnd, &origin);
 
     BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader = top_down_header(width, height, 32);
     void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    w.pattern_bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (!w.pattern_bitmap)
+    unique_bitmap bitmap;
+    {
+        const auto screen = win32_handles::get_dc(nullptr);
+        bitmap = win32_handles::create_dib_section(screen.get().dc, info, &bits);
+    }
+    if (!bits)
         return;
     auto* pixels = static_cast<DWORD*>(bits);
     for (int y = 0; y < height; ++y) {
@@ -112,23 +105,28 @@ void make_pattern(own_window& w) {
                 GetBValue(c);
         }
     }
-    w.pattern_dc = CreateCompatibleDC(nullptr);
-    w.pattern_old = SelectObject(w.pattern_dc, w.pattern_bitmap);
+    unique_delete_dc dc = win32_handles::create_compatible_dc(nullptr);
+    unique_select_object selection = win32_handles::select_object(dc.get(), bitmap.get());
+    if (!selection)
+        return;
+    w.pattern_dc = std::move(dc);
+    w.pattern_bitmap = std::move(bitmap);
+    w.pattern_selection = std::move(selection);
 }
 
 void paint(own_window& w) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(w.hwnd, &ps);
+    const unique_end_paint paint = win32_handles::begin_paint(w.hwnd);
+    if (!paint)
+        return;
+    const RECT& area = paint.get().ps.rcPaint;
     RECT client;
     GetClientRect(w.hwnd, &client);
     if (w.pattern && w.pattern_dc) {
-        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-               ps.rcPaint.bottom - ps.rcPaint.top, w.pattern_dc, ps.rcPaint.left, ps.rcPaint.top,
-               SRCCOPY);
+        BitBlt(paint.get().dc(), area.left, area.top, area.right - area.left,
+               area.bottom - area.top, w.pattern_dc.get(), area.left, area.top, SRCCOPY);
     } else {
-        FillRect(dc, &client, w.brush);
+        FillRect(paint.get().dc(), &client, w.brush.get());
     }
-    EndPaint(w.hwnd, &ps);
 }
 
 LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -166,7 +164,7 @@ INT_PTR CALLBACK dialog_proc(HWND hwnd, UINT msg, WPARAM, LPARAM) {
     case WM_INITDIALOG: return FALSE;
     case WM_CTLCOLORDLG:
         if (w)
-            return reinterpret_cast<INT_PTR>(w->brush);
+            return reinterpret_cast<INT_PTR>(w->brush.get());
         break;
     case WM_CLOSE: DestroyWindow(hwnd); return TRUE;
     case WM_NCDESTROY: forget(hwnd); break;
@@ -204,7 +202,7 @@ HWND own_target(const command& cmd, reply& out) {
         out.fail("no window of ours with that handle");
         return nullptr;
     }
-    std::wstring title = widen(cmd.get("title"));
+    std::wstring title = to_wide(cmd.get("title"));
     for (auto& w : registry()) {
         wchar_t text[512] = {};
         GetWindowTextW(w->hwnd, text, 512);
@@ -262,7 +260,7 @@ void open_window(const command& cmd, reply& out) {
         unsigned long rgb = std::strtoul(cmd.get("color").c_str(), nullptr, 16);
         w->color = RGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
     }
-    w->brush = CreateSolidBrush(w->color);
+    w->brush = win32_handles::create_solid_brush(w->color);
 
     RECT rect{100, 100, 500, 400};
     if (w->wallpaper) {
@@ -279,7 +277,7 @@ void open_window(const command& cmd, reply& out) {
         return;
     }
     std::wstring title =
-        cmd.has("untitled") ? std::wstring() : widen(cmd.get("title", "harness window"));
+        cmd.has("untitled") ? std::wstring() : to_wide(cmd.get("title", "harness window"));
 
     own_window* raw = w.get();
     registry().push_back(std::move(w));

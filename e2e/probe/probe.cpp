@@ -18,24 +18,26 @@
 // resident memory, PeakPagefileUsage the same (no peak is kept) and the
 // processor times fall well short of what /proc/PID/stat counts: the
 // benchmark scripts read those from the Linux side as well.
-#ifndef UNICODE
-#define UNICODE
-#endif
 #include <windows.h>
 #include <psapi.h>
-#include <tlhelp32.h>
 #include <winternl.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwctype>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/win32_helpers/handles.h"
+#include "platform/win32_helpers/text.h"
+
 namespace {
+
+using nuppel::win32::lower;
+using nuppel::win32::to_utf8;
+using nuppel::win32::win32_handles;
 
 // One entry of the GDI handle table of a 64-bit process, as Windows and Wine
 // lay it out.
@@ -62,23 +64,6 @@ bool under_wine() {
     return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
-std::wstring lower(std::wstring s) {
-    for (wchar_t& c : s)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return s;
-}
-
-std::string narrow(const std::wstring& wide) {
-    if (wide.empty())
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n,
-                        nullptr, nullptr);
-    return out;
-}
-
 struct process_entry {
     DWORD pid;
     std::wstring image;
@@ -86,14 +71,14 @@ struct process_entry {
 
 std::vector<process_entry> processes() {
     std::vector<process_entry> found;
-    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snap == INVALID_HANDLE_VALUE)
+    const auto snap = win32_handles::create_toolhelp32_snapshot(TH32CS_SNAPPROCESS, 0);
+    if (!snap)
         return found;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snap, &entry); more; more = Process32NextW(snap, &entry))
+    for (BOOL more = Process32FirstW(snap.get(), &entry); more;
+         more = Process32NextW(snap.get(), &entry))
         found.push_back({entry.th32ProcessID, entry.szExeFile});
-    CloseHandle(snap);
     return found;
 }
 
@@ -209,10 +194,12 @@ unsigned long long ms_of(const FILETIME& t) {
 
 int report(DWORD pid, const std::wstring& image) {
     say("pid", pid);
-    say("image", narrow(image));
+    say("image", to_utf8(image));
     say("wine", under_wine() ? 1 : 0);
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
-    if (!process) {
+    const auto owner =
+        win32_handles::open_process(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, pid);
+    const HANDLE process = owner.get();
+    if (!owner) {
         say("error", "OpenProcess failed: " + std::to_string(GetLastError()));
         return 1;
     }
@@ -268,7 +255,6 @@ int report(DWORD pid, const std::wstring& image) {
     say("cpu_user_ms", ms_of(user_time));
     say("cpu_kernel_ms", ms_of(kernel));
     say("cpu_ms", ms_of(user_time) + ms_of(kernel));
-    CloseHandle(process);
     return 0;
 }
 
@@ -296,7 +282,7 @@ int wmain(int argc, wchar_t** argv) {
         failed |= report(p.pid, p.image);
     }
     if (!found) {
-        std::fprintf(stderr, "nuppel_probe: no process %s\n", narrow(target).c_str());
+        std::fprintf(stderr, "nuppel_probe: no process %s\n", to_utf8(target).c_str());
         return 1;
     }
     std::fflush(stdout);
