@@ -30,6 +30,8 @@ void program::on_close_request() {
     mainform_.end_program();
 }
 
+void program::on_taskbar_created() { tray_.tuskicon1(); }
+
 void program::on_command1() { options_.on_command1(); }
 
 void program::on_tray_notification(int x) { tray_.on_notification(x); }

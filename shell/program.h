@@ -46,6 +46,8 @@ public:
     // save5setting, then, as END does, wipes the screen and removes the tray
     // icon so that neither a sprite nor a dead icon outlives the program.
     void on_close_request() override;
+    // The shell restarted and forgot the tray icon: tuskicon1 adds it again.
+    void on_taskbar_created() override;
 
     // nuppelform
     void on_perch_mouse_move(int buttons) override;

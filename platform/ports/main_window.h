@@ -24,6 +24,9 @@ public:
     virtual void on_menu(menu_item item) = 0;
     // The platform or the user asks the window to close; never refused.
     virtual void on_close_request() = 0;
+    // The shell (re)started, with a notification area that holds no icon of
+    // ours: "TaskbarCreated", which the shell sends every top-level window.
+    virtual void on_taskbar_created() = 0;
 };
 
 class main_window {

@@ -29,6 +29,8 @@ void sim_main_window::tray_callback(int mouse_message) {
 
 void sim_main_window::request_close() { events().on_close_request(); }
 
+void sim_main_window::taskbar_created() { events().on_taskbar_created(); }
+
 void sim_main_window::move(std::int32_t left, std::int32_t top) {
     left_ = left;
     top_ = top;

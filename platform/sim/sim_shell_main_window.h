@@ -39,6 +39,8 @@ public:
     void tray_callback(int mouse_message);
     // The platform or the user asks the window to close.
     void request_close();
+    // The shell's "TaskbarCreated" broadcast after it (re)started.
+    void taskbar_created();
 
     enum class change { moved, shown, hidden };
     struct window_change {

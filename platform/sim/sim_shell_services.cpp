@@ -4,6 +4,8 @@ namespace nuppel::sim {
 
 void sim_tray_icon::add(std::string_view tip) {
     requests_.push_back({true, std::string(tip)});
+    if (present_)
+        return;
     present_ = true;
     tip_ = std::string(tip);
 }

@@ -10,6 +10,8 @@
 
 namespace nuppel::sim {
 
+// The shell keeps one icon per window and ID, as Windows does: adding it
+// again while it is there is refused and changes nothing.
 class sim_tray_icon final : public tray_icon {
 public:
     struct request {
@@ -19,6 +21,9 @@ public:
     const std::vector<request>& requests() const { return requests_; }
     bool present() const { return present_; }
     const std::string& tip() const { return tip_; }
+
+    // The shell ended and started again: every icon is gone, no request made.
+    void shell_restarted() { present_ = false; }
 
     void add(std::string_view tip) override;
     void remove() override;

@@ -78,6 +78,7 @@ bool main_form::create() {
         }
     }
     timer1_ = win32_handles::set_timer(hwnd(), timer1_id, timer1_interval_ms);
+    taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
     return true;
 }
 
@@ -162,6 +163,14 @@ void main_form::end_program() {
 }
 
 LRESULT main_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
+    // A registered message has no fixed number, so it cannot be a case label.
+    // The hidden window hears it too: the shell sends it to every top-level
+    // window once its notification area is up again, empty.
+    if (taskbar_created_ != 0 && msg == taskbar_created_) {
+        if (events_)
+            events_->on_taskbar_created();
+        return 0;
+    }
     switch (msg) {
     case WM_TIMER:
         if (wparam == timer1_id && events_)

@@ -39,6 +39,9 @@ private:
     unique_destroy_menu menu1_; // the menu bar; it owns file_menu_
     HMENU file_menu_ = nullptr;
     unique_kill_timer timer1_;
+    // The registered message a restarted shell sends every top-level window;
+    // 0 until it is registered.
+    UINT taskbar_created_ = 0;
 };
 
 } // namespace nuppel::win32

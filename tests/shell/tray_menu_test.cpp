@@ -114,6 +114,40 @@ TEST(TrayNotification, DismissedMenuChangesNothingAndTheWindowOnlyShowedOffScree
     EXPECT_FALSE(w.profile.loaded());
 }
 
+TEST(ShellRestart, TheIconComesBackWithTheSameRecordAndNothingElseHappens) {
+    shell_world w;
+    w.start();
+    w.run_for(2000); // perched, autosave running
+    w.store.clear_log();
+    const mascot_state before = w.state();
+    const int repaints = w.desk.invalidate_all_calls();
+
+    w.tray.shell_restarted();
+    ASSERT_FALSE(w.tray.present());
+    // The restarted shell's broadcast, and a second one while the icon is
+    // back: each only asks for the icon again.
+    for (int broadcast = 1; broadcast <= 2; ++broadcast) {
+        SCOPED_TRACE("broadcast " + std::to_string(broadcast));
+        w.mainform.taskbar_created();
+        EXPECT_TRUE(w.tray.present());
+        EXPECT_EQ(w.tray.tip(), "クリックするとメニューが出るよ!");
+        ASSERT_EQ(w.tray.requests().size(), 1u + broadcast);
+        EXPECT_TRUE(w.tray.requests().back().add);
+        EXPECT_EQ(w.tray.requests().back().tip, "クリックするとメニューが出るよ!");
+    }
+
+    EXPECT_TRUE(w.mainform.popups().empty());
+    EXPECT_TRUE(w.mainform.changes().empty());
+    EXPECT_TRUE(w.mainform.timer_enabled());
+    EXPECT_EQ(w.mainform.menu_caption(menu_item::mhide), present);
+    EXPECT_TRUE(w.writes().empty());
+    EXPECT_EQ(w.desk.invalidate_all_calls(), repaints);
+    EXPECT_TRUE(w.perch.visible());
+    EXPECT_EQ(w.state().placed, before.placed);
+    EXPECT_EQ(w.state().perch_tick, before.perch_tick);
+    EXPECT_EQ(w.state().pose, before.pose);
+}
+
 TEST(SendAway, HidesThePerchWhereItIsAndCallBackPlacesItAfresh) {
     shell_world w;
     w.start();
