@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/win32_helpers/dib.h"
+#include "platform/win32/helpers/dib.h"
 
 namespace harness {
 namespace {

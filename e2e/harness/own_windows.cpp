@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/win32_helpers/dib.h"
+#include "platform/win32/helpers/dib.h"
 
 namespace harness {
 namespace {

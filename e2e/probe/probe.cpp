@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32_helpers/handles.h"
-#include "platform/win32_helpers/text.h"
+#include "platform/win32/helpers/handles.h"
+#include "platform/win32/helpers/text.h"
 
 namespace {
 

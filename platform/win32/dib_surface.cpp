@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/win32/convert.h"
-#include "platform/win32_helpers/dib.h"
+#include "platform/win32/helpers/dib.h"
 
 namespace nuppel::win32 {
 

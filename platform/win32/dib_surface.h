@@ -7,7 +7,7 @@
 
 #include "platform/picture/picture_decode.h"
 #include "platform/ports/graphics.h"
-#include "platform/win32_helpers/handles.h"
+#include "platform/win32/helpers/handles.h"
 
 namespace nuppel::win32 {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "platform/win32/convert.h"
+#include "platform/win32/helpers/handles.h"
+#include "platform/win32/helpers/text.h"
 #include "platform/win32/win32_desktop.h"
-#include "platform/win32_helpers/handles.h"
-#include "platform/win32_helpers/text.h"
 
 namespace nuppel::win32 {
 

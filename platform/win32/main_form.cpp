@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/win32/convert.h"
-#include "platform/win32_helpers/text.h"
+#include "platform/win32/helpers/text.h"
 #include "shell/tray_menu.h"
 
 namespace nuppel::win32 {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/win32_helpers/text.h"
+#include "platform/win32/helpers/text.h"
 
 namespace nuppel::win32 {
 

@@ -1,6 +1,6 @@
 #include "platform/win32/win32_shell.h"
 
-#include "platform/win32_helpers/text.h"
+#include "platform/win32/helpers/text.h"
 
 namespace nuppel::win32 {
 

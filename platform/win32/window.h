@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "platform/win32_helpers/handles.h"
+#include "platform/win32/helpers/handles.h"
 
 namespace nuppel::win32 {
 

@@ -1,4 +1,4 @@
-#include "platform/win32_helpers/dib.h"
+#include "platform/win32/helpers/dib.h"
 
 namespace nuppel::win32 {
 

@@ -1,4 +1,4 @@
-#include "platform/win32_helpers/text.h"
+#include "platform/win32/helpers/text.h"
 
 #include <windows.h>
 
