@@ -1,8 +1,12 @@
 // Rectangle arithmetic that cannot overflow, whatever a window reports.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
+
+#include "platform/ports/types.h"
 
 namespace nuppel {
 
@@ -21,6 +25,28 @@ inline std::int32_t random_offset(std::int32_t start, std::int64_t range, double
     if (offset > range) // r * range can round up to range itself for huge ranges
         offset = range;
     return clamp_to_int32(std::int64_t{start} + offset);
+}
+
+// The part of the w x h block at (x, y) that lies inside `area`: where it
+// starts there (x, y), where it starts within the block (u, v), and its size.
+// None when the two do not meet.
+struct block_part {
+    std::int32_t x, y, u, v, w, h;
+};
+
+inline std::optional<block_part> part_inside(const rect& area, std::int32_t x, std::int32_t y,
+                                             std::int32_t w, std::int32_t h) {
+    const std::int64_t x0 = std::max<std::int64_t>(x, area.left);
+    const std::int64_t y0 = std::max<std::int64_t>(y, area.top);
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + w, area.right);
+    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + h, area.bottom);
+    if (x0 >= x1 || y0 >= y1)
+        return std::nullopt;
+    // Every value lies between two int32 values, or is a difference within
+    // the block, so all of them fit.
+    return block_part{static_cast<std::int32_t>(x0),      static_cast<std::int32_t>(y0),
+                      static_cast<std::int32_t>(x0 - x),  static_cast<std::int32_t>(y0 - y),
+                      static_cast<std::int32_t>(x1 - x0), static_cast<std::int32_t>(y1 - y0)};
 }
 
 } // namespace nuppel

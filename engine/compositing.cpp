@@ -1,18 +1,28 @@
 // The three drawing operations every pose is made of. They act on the w x h
 // rectangle at (mleft, mtop) of the screen and on the top-left w x h pixels
 // of a surface; their results are not examined.
+#include "engine/arithmetic.h"
 #include "engine/mascot.h"
 
 namespace nuppel {
 
+// Only the part of the rectangle that lies on the screen is copied, at the
+// matching place in the surface: under Wine a copy from the screen that
+// reaches past its edge comes back black wherever a window lies under it, the
+// part on the screen included, and every later erase would put that black
+// back. The part of the surface off the screen is never shown.
 void mascot::grabscreen(surface& to, std::int32_t w, std::int32_t h) {
-    services_.gfx.bitblt(to.dc(), 0, 0, w, h, state.screen_dc, state.mleft, state.mtop,
-                         raster_op::srccopy);
+    if (const auto part =
+            part_inside(services_.desk.virtual_screen(), state.mleft, state.mtop, w, h))
+        services_.gfx.bitblt(to.dc(), part->u, part->v, part->w, part->h, state.screen_dc, part->x,
+                             part->y, raster_op::srccopy);
 }
 
 void mascot::putscreen(surface& from, std::int32_t w, std::int32_t h) {
-    services_.gfx.bitblt(state.screen_dc, state.mleft, state.mtop, w, h, from.dc(), 0, 0,
-                         raster_op::srccopy);
+    if (const auto part =
+            part_inside(services_.desk.virtual_screen(), state.mleft, state.mtop, w, h))
+        services_.gfx.bitblt(state.screen_dc, part->x, part->y, part->w, part->h, from.dc(),
+                             part->u, part->v, raster_op::srccopy);
 }
 
 // pic_work holds the background. The mask step punches the figure black and

@@ -1,7 +1,7 @@
 // The tick and the poses with whatever rectangles windows may report: edges
 // at the ends of the 32-bit range, inverted and empty windows, vanishing
-// targets and stored positions of any text. Nothing may crash, overflow or
-// leave a device context behind.
+// targets and stored positions of any text. Nothing may crash, overflow,
+// leave a device context behind or copy from beyond the screen's edge.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -139,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             engine.tick();
             desk.run_message_loop();
             check(gfx.outstanding_screen_dcs() == 0);
+            check(gfx.off_screen_grabs() == 0); // no copy from the screen reaches past it
             check(engine.state.pose >= 0 && engine.state.pose <= 5);
             check(engine.fields.frame1 >= 0 && engine.fields.frame1 < 4);
             check(engine.fields.step3 >= 0 && engine.fields.step3 < 4);

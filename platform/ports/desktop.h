@@ -33,6 +33,10 @@ public:
     virtual std::int32_t screen_width() = 0;
     virtual std::int32_t screen_height() = 0;
     virtual int dpi() = 0;
+    // The virtual screen (SM_XVIRTUALSCREEN and its kin): the rectangle all
+    // monitors lie in, which the screen's device context spans; the primary
+    // screen when there is one monitor.
+    virtual rect virtual_screen() = 0;
 
     // Dispatches every event waiting in the queue (paints included), once.
     virtual void process_pending_events() = 0;

@@ -43,6 +43,9 @@ public:
 
     // BitBlt: copies w x h pixels from (sx, sy) of src to (x, y) of dst with
     // the raster operation, clipped to both. Failures leave dst as it was.
+    // A source on the screen DC must lie wholly on the screen: under Wine one
+    // that reaches past an edge comes back black wherever a window lies
+    // under it, the part on the screen included.
     virtual void bitblt(dc_handle dst, std::int32_t x, std::int32_t y, std::int32_t w,
                         std::int32_t h, dc_handle src, std::int32_t sx, std::int32_t sy,
                         raster_op op) = 0;

@@ -17,4 +17,9 @@ namespace nuppel::sim {
 void blit(framebuffer& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
           const framebuffer& src, std::int32_t sx, std::int32_t sy, raster_op op);
 
+// As blit from a source that is black everywhere: every pixel of the w x h
+// block at (x, y) that lies inside dst takes part.
+void blit_black(framebuffer& dst, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                raster_op op);
+
 } // namespace nuppel::sim

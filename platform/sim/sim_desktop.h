@@ -51,6 +51,7 @@ public:
     std::int32_t screen_width() override { return screen_.width; }
     std::int32_t screen_height() override { return screen_.height; }
     int dpi() override { return dpi_; }
+    rect virtual_screen() override { return {0, 0, screen_.width, screen_.height}; }
     void process_pending_events() override;
 
     // What the user sees.

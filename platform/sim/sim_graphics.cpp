@@ -53,6 +53,14 @@ void sim_graphics::bitblt(dc_handle dst, std::int32_t x, std::int32_t y, std::in
         ++unknown_dc_blits_;
         return;
     }
+    const bool source_inside_screen = sx >= 0 && sy >= 0 && std::int64_t{sx} + w <= screen_.width &&
+                                      std::int64_t{sy} + h <= screen_.height;
+    if (from == &screen_ && w > 0 && h > 0 && !source_inside_screen) {
+        // As under Wine: the block comes back black, its on-screen part too.
+        ++off_screen_grabs_;
+        blit_black(*to, x, y, w, h, op);
+        return;
+    }
     blit(*to, x, y, w, h, *from, sx, sy, op);
 }
 

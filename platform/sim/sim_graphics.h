@@ -79,6 +79,9 @@ public:
     // bitblt calls naming a DC that is neither a live surface nor an
     // outstanding screen DC; they change nothing.
     int unknown_dc_blits() const { return unknown_dc_blits_; }
+    // bitblt calls from a screen DC whose source rectangle reaches past the
+    // screen's edge; each turned its whole destination block black.
+    int off_screen_grabs() const { return off_screen_grabs_; }
     int surfaces_created() const { return surfaces_created_; }
     int live_surfaces() const { return static_cast<int>(surfaces_.size()); }
     // Pictures whose file could not be read or decoded (they come out 0 x 0).
@@ -100,6 +103,7 @@ private:
     int bad_releases_ = 0;
     int bitblt_calls_ = 0;
     int unknown_dc_blits_ = 0;
+    int off_screen_grabs_ = 0;
     int surfaces_created_ = 0;
     int picture_failures_ = 0;
 };

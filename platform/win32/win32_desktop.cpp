@@ -54,13 +54,19 @@ void win32_desktop::taskbar_pos(appbar_data& data) {
 
 // The process is per-monitor DPI aware, so these are physical pixels.
 const win32_desktop::screen_size& win32_desktop::screen() {
-    if (!screen_)
-        screen_ = screen_size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (!screen_) {
+        const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+        screen_ = screen_size{GetSystemMetrics(SM_CXSCREEN),
+                              GetSystemMetrics(SM_CYSCREEN),
+                              {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                               y + GetSystemMetrics(SM_CYVIRTUALSCREEN)}};
+    }
     return *screen_;
 }
 
 std::int32_t win32_desktop::screen_width() { return screen().width; }
 std::int32_t win32_desktop::screen_height() { return screen().height; }
+rect win32_desktop::virtual_screen() { return screen().virtual_screen; }
 
 int screen_dpi() {
     const unique_release_dc screen = win32_handles::get_dc(nullptr);

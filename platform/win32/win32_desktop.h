@@ -24,17 +24,20 @@ public:
     std::int32_t screen_width() override;
     std::int32_t screen_height() override;
     int dpi() override;
+    rect virtual_screen() override;
     void process_pending_events() override;
 
-    // The screen's size is kept from one call to the next and read again
-    // after the display settings change (WM_DISPLAYCHANGE reaches every
-    // top-level window, hidden ones too): under Wine each GetSystemMetrics of
-    // it costs three round trips to the server, and a tick asks three times.
+    // The screen's size and the virtual screen are kept from one call to the
+    // next and read again after the display settings change (WM_DISPLAYCHANGE
+    // reaches every top-level window, hidden ones too): under Wine each
+    // GetSystemMetrics of them costs three round trips to the server, and a
+    // tick asks several times.
     void display_changed() { screen_.reset(); }
 
 private:
     struct screen_size {
         std::int32_t width, height;
+        rect virtual_screen;
     };
     const screen_size& screen();
 

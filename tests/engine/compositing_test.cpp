@@ -2,6 +2,7 @@
 // everything else comes through bit for bit, whatever the background, and
 // sprites partly off the screen are clipped.
 #include <ostream>
+#include <string>
 
 #include "tests/engine/engine_fixture.h"
 
@@ -82,19 +83,29 @@ void PrintTo(const off_screen_case& c, std::ostream* os) { *os << c.name; }
 class partly_off_screen : public engine_fixture,
                           public testing::WithParamInterface<off_screen_case> {};
 
+// Every copy from the screen stays on it: the erases write back what lay
+// under the sprite, never a black block.
 TEST_P(partly_off_screen, the_part_on_the_screen_is_right_and_nothing_else_changes) {
     const off_screen_case& c = GetParam();
     add_front(c.target, "Editor", sim::noise(3));
     random.queue({c.r});
-    tick(2);
-
-    ASSERT_EQ(m->state.pose, c.pose);
-    EXPECT_EQ(m->state.mleft, c.mleft);
-    EXPECT_EQ(m->state.mtop, c.mtop);
-    const sheet_art& art = c.pose == 1 ? art1 : art3;
-    const int frame = c.pose == 1 ? 1 : c.pose == 3 ? 0 : 2;
-    EXPECT_TRUE(sprite_on_screen(c.mleft, c.mtop, art, frame));
-    EXPECT_TRUE(screen_clean_except(rect{c.mleft, c.mtop, c.mleft + art.w, c.mtop + art.h}));
+    struct {
+        const sheet_art* art;
+        int frames[3]; // the sheet frames of the first three calls
+    } const by_pose[] = {
+        {&art1, {0, 1, 2}}, {&art2, {0, 1, 2}}, {&art3, {0, 0, 1}}, {&art3, {2, 2, 3}}};
+    const auto& pose = by_pose[c.pose - 1];
+    for (int call = 0; call < 3; ++call) {
+        SCOPED_TRACE("call " + std::to_string(call + 1));
+        tick();
+        ASSERT_EQ(m->state.pose, c.pose);
+        EXPECT_EQ(m->state.mleft, c.mleft);
+        EXPECT_EQ(m->state.mtop, c.mtop);
+        EXPECT_TRUE(sprite_on_screen(c.mleft, c.mtop, *pose.art, pose.frames[call]));
+        EXPECT_TRUE(screen_clean_except(
+            rect{c.mleft, c.mtop, c.mleft + pose.art->w, c.mtop + pose.art->h}));
+    }
+    EXPECT_EQ(gfx.off_screen_grabs(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,9 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
         off_screen_case{"right", {900, 300, 1100, 700}, 0.5, 1, 969, 226},
         // rows 666 to 789, over the taskbar and past the bottom
         off_screen_case{"bottom", {300, 740, 600, 900}, 0.0, 1, 300, 666},
+        off_screen_case{"lying_left", {-100, 60, 200, 700}, 0.0, 2, -100, 9},
+        // 900 + floor(0.5 * (300 - 129)) = 985: columns 985 to 1113
+        off_screen_case{"lying_right", {900, 60, 1200, 700}, 0.5, 2, 985, 9},
         off_screen_case{"top", {300, -50, 600, 400}, 0.0, 3, 261, -50},
+        // columns 1011 to 1056
+        off_screen_case{"left_edge_pose_right_of_screen", {1050, 20, 1400, 400}, 0.0, 3, 1011, 20},
+        // 20 + floor(0.9 * (880 - 91)) = 730: rows 730 to 820
+        off_screen_case{"left_edge_pose_past_bottom", {300, 20, 700, 900}, 0.9, 3, 261, 730},
+        off_screen_case{"right_edge_pose_above_top", {10, -50, 500, 400}, 0.0, 4, 492, -50},
         off_screen_case{"right_edge_pose_left_of_screen", {-30, 100, -20, 300}, 0.0, 4, -28, 100},
-        // 20 + floor(0.9 * (880 - 91)) = 730
         off_screen_case{"right_edge_pose_past_bottom", {10, 20, 500, 900}, 0.9, 4, 492, 730}),
     [](const testing::TestParamInfo<off_screen_case>& info) { return info.param.name; });
 

@@ -125,9 +125,11 @@ protected:
         add_window({800, 500, 1024, 728}, "Below", sim::noise(9));
     }
     // The windows at the perch's place, the perch left out, worked out from
-    // the two windows' own painters.
+    // the taskbar's colour and the two windows' own painters.
     std::uint32_t under_perch(std::int64_t x, std::int64_t y) const {
-        if (x >= 800 && y >= 500 && x < 1024 && y < 728)
+        if (y >= 728)
+            return 0x00202020;
+        if (x >= 800 && y >= 500 && x < 1024)
             return sim::noise(9)(x - 800, y - 500);
         return 0x00506070;
     }
@@ -197,6 +199,41 @@ TEST_F(perched, a_dragged_window_stays_where_it_was_dropped) {
     EXPECT_TRUE(screen_clean_except()) << "the old place shows no trace";
     EXPECT_TRUE(store.writes().empty()) << "the draw itself saves nothing";
 }
+
+struct dragged_case {
+    const char* name;
+    rect to;
+};
+
+void PrintTo(const dragged_case& c, std::ostream* os) { *os << c.name; }
+
+class perch_off_screen : public perched, public testing::WithParamInterface<dragged_case> {};
+
+// Dragged partly off the screen, it stays there until the next first
+// placement; each draw copies only the part on the screen, so the window's
+// part there shows what lies below it, never a black block.
+TEST_P(perch_off_screen, shows_the_screen_behind_it_on_its_part_on_the_screen) {
+    tick();
+    const rect to = GetParam().to;
+    perch.move(to.left, to.top);
+    m->state.mleft = to.left;
+    m->state.mtop = to.top;
+    tick(2);
+    EXPECT_EQ(perch.bounds(), to);
+    EXPECT_TRUE(shows_frame(0));
+    EXPECT_TRUE(screen_clean_except());
+    EXPECT_EQ(gfx.off_screen_grabs(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(dragged, perch_off_screen,
+                         testing::Values(dragged_case{"left", {-40, 300, 68, 392}},
+                                         dragged_case{"top", {300, -30, 408, 62}},
+                                         dragged_case{"right", {960, 300, 1068, 392}},
+                                         // over the taskbar and past the bottom
+                                         dragged_case{"bottom", {300, 700, 408, 792}}),
+                         [](const testing::TestParamInfo<dragged_case>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(perched, going_to_a_window_edge_saves_the_position_once_and_parks_the_window) {
     tick();

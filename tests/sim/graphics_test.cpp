@@ -1,6 +1,8 @@
 // Surfaces, the screen's device context and pictures on the simulated desktop.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/picture/picture_decode.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_graphics.h"
@@ -47,6 +49,49 @@ TEST_F(graphics_test, copies_between_the_screen_and_a_surface_go_through_their_d
     gfx.bitblt(s->dc(), 0, 0, 4, 3, 0, 0, 0, raster_op::srccopy);
     EXPECT_EQ(desk.screen(), before);
     EXPECT_EQ(gfx.unknown_dc_blits(), 3);
+}
+
+// As under Wine: a copy from the screen whose source reaches past an edge
+// turns the whole destination block black, the part from the screen too; one
+// that stays on the screen is exact, and a copy to the screen is clipped.
+TEST_F(graphics_test, a_copy_from_the_screen_past_its_edge_comes_back_black) {
+    for (std::int32_t y = 0; y < 24; ++y)
+        for (std::int32_t x = 0; x < 32; ++x)
+            desk.screen().at(x, y) =
+                0x00010000u * static_cast<std::uint32_t>(x) + static_cast<std::uint32_t>(y) + 1;
+    const dc_handle screen = gfx.get_screen_dc();
+    auto s = gfx.create_surface();
+    s->set_size(6, 5);
+    struct {
+        std::int32_t sx, sy;
+        bool black;
+    } cases[] = {
+        {0, 0, false}, {26, 19, false}, // touching the top-left and bottom-right edges
+        {-1, 3, true}, {3, -1, true},   {27, 3, true}, {3, 20, true}, {-40, -40, true},
+    };
+    int off_screen = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sx) + ", " + std::to_string(c.sy));
+        s->set_size(0, 0);
+        s->set_size(6, 5);
+        gfx.bitblt(s->dc(), 0, 0, 6, 5, screen, c.sx, c.sy, raster_op::srccopy);
+        off_screen += c.black;
+        EXPECT_EQ(gfx.off_screen_grabs(), off_screen);
+        const framebuffer& got = *gfx.pixels_of(s->dc());
+        for (std::int32_t v = 0; v < 5; ++v)
+            for (std::int32_t u = 0; u < 6; ++u)
+                ASSERT_EQ(got.at(u, v), c.black ? black : desk.screen().at(c.sx + u, c.sy + v))
+                    << u << ", " << v;
+    }
+
+    framebuffer before = desk.screen();
+    gfx.bitblt(screen, -2, 21, 6, 5, s->dc(), 0, 0, raster_op::srccopy);
+    for (std::int32_t y = 0; y < 24; ++y)
+        for (std::int32_t x = 0; x < 32; ++x)
+            ASSERT_EQ(desk.screen().at(x, y), x < 4 && y >= 21 ? black : before.at(x, y))
+                << x << ", " << y;
+    EXPECT_EQ(gfx.off_screen_grabs(), off_screen);
+    gfx.release_screen_dc(screen);
 }
 
 TEST_F(graphics_test, a_surface_keeps_its_pixels_at_the_same_size_and_starts_over_at_a_new_one) {
