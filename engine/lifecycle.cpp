@@ -21,6 +21,18 @@ void mascot::load() {
     services_.perch.move(services_.desk.screen_width(), services_.desk.screen_height());
 }
 
+void mascot::send_away() {
+    away_ = true;
+    state.placed = 0;
+    state.perch_tick = 0;
+    // Only hidden: the perch window keeps its place and its autosave, so the
+    // stored position stays what the user left.
+    services_.perch.hide();
+    repaint_all();
+}
+
+void mascot::call_back() { away_ = false; }
+
 void mascot::repaint_all() {
     // The screen's extent in twips: larger than the screen in pixels, so the
     // whole screen is covered whatever the scale.

@@ -37,6 +37,15 @@ public:
 
     // One tick of the main timer.
     void tick();
+    // Whether a tick is running: it processes pending events in places, and
+    // a handler run there is in the middle of a draw.
+    bool ticking() const { return ticking_; }
+
+    // The engine's part of sending the character away: the next placement
+    // starts afresh, the perch window is only hidden (neither parked nor
+    // saved), the screen is wiped, and no tick draws until call_back.
+    void send_away();
+    void call_back();
 
     // Invalidates and redraws every window on the screen.
     void repaint_all();
@@ -69,6 +78,7 @@ private:
     std::unique_ptr<surface> pic1_, pic2_, pic3_, pic4_;
     std::unique_ptr<surface> pic_work_, pic_bg_, mainpic_;
     bool ticking_ = false;
+    bool away_ = false;
 };
 
 } // namespace nuppel

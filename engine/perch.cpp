@@ -70,6 +70,10 @@ void mascot::shownuppel5() {
     {
         screen_bracket bracket(services_.gfx, state.screen_dc);
         services_.desk.process_pending_events();
+        // Sent away meanwhile: nothing more is drawn, and the window stays
+        // hidden where it is.
+        if (away_)
+            return;
         grabscreen(perch.picture(), perch_w, perch_h);
         perch.refresh_picture();
         perch.set_bounds(state.mleft, state.mtop, perch_w, perch_h);

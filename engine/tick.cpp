@@ -32,8 +32,10 @@ bool sprite_covered(const rect& fg, std::int64_t x, std::int64_t y, std::int64_t
 
 void mascot::tick() {
     // Pumping events below can deliver another tick; it would only draw over
-    // the half-finished one, so it is dropped.
-    if (ticking_)
+    // the half-finished one, so it is dropped. While the character is away
+    // nothing is drawn, also by a tick message that was already waiting when
+    // the timer stopped.
+    if (ticking_ || away_)
         return;
     ticking_ = true;
     struct reset {
@@ -85,8 +87,13 @@ void mascot::tick() {
         s.pose = 0;
         repaint_all();
         // Let every window repaint before the sprite grabs the screen again.
-        for (int i = 0; i < 11; ++i)
+        // A handler run there may send the character away: then this tick
+        // draws nothing, since nothing would wipe it later.
+        for (int i = 0; i < 11; ++i) {
             desk.process_pending_events();
+            if (away_)
+                return;
+        }
     }
     s.last_rect = s.target_rect;
     s.last_wnd = s.target_wnd;

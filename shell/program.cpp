@@ -12,7 +12,12 @@ void program::load() {
     tray_.tuskicon1();
 }
 
-void program::on_tick() { engine_.tick(); }
+void program::on_tick() {
+    engine_.tick();
+    // A tick dropped because another one is still running ends nothing.
+    if (!engine_.ticking())
+        tray_.after_tick();
+}
 
 void program::on_menu(menu_item item) {
     switch (item) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "engine/mascot.h"
@@ -43,7 +44,10 @@ public:
     void tuskicon2();
 
     // The tray callback: only a button release over the icon opens the menu.
+    // One that arrives while a tick processes events waits for the tick.
     void on_notification(int x);
+    // The tick is over: a notification that waited for it is posted again.
+    void after_tick();
 
     void on_mhide();
     // repaint_all, tuskicon2, end at once: nothing is saved.
@@ -53,6 +57,7 @@ private:
     mascot& engine_;
     main_window& mainform_;
     tray_icon& tray_;
+    std::optional<int> waiting_; // a notification that came in during a tick
 };
 
 } // namespace nuppel

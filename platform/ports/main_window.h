@@ -42,6 +42,10 @@ public:
     // The main timer (1000 ms, running from creation).
     virtual void set_timer_enabled(bool enabled) = 0;
 
+    // Posts the tray callback with `x` to the window again, as the shell
+    // posts it: it is handled once the message loop gets to it.
+    virtual void post_tray_notification(int x) = 0;
+
     virtual std::string menu_caption(menu_item item) = 0;
     virtual void set_menu_caption(menu_item item, std::string_view text) = 0;
     // Pops the menu up at the mouse pointer (either button picks) and returns

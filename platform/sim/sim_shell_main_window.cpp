@@ -6,8 +6,8 @@
 
 namespace nuppel::sim {
 
-sim_main_window::sim_main_window(sim_timers& timers, window_handle handle)
-    : timers_(timers), handle_(handle) {
+sim_main_window::sim_main_window(sim_timers& timers, sim_desktop& desk, window_handle handle)
+    : timers_(timers), desk_(desk), handle_(handle) {
     timer_ = timers_.create(1000, true, [this] {
         if (events_)
             events_->on_tick();
@@ -49,6 +49,10 @@ void sim_main_window::hide() {
 
 void sim_main_window::set_timer_enabled(bool enabled) { timers_.set_enabled(timer_, enabled); }
 
+void sim_main_window::post_tray_notification(int x) {
+    desk_.post([this, x] { tray_callback(x); });
+}
+
 std::string sim_main_window::menu_caption(menu_item item) { return captions_.at(item); }
 
 void sim_main_window::set_menu_caption(menu_item item, std::string_view text) {
@@ -61,6 +65,8 @@ void sim_main_window::popup_menu() {
     popups_.push_back({visible_, left_, top_});
     const std::optional<menu_item> pick = script_.front();
     script_.pop_front();
+    if (while_menu_open)
+        while_menu_open();
     if (pick)
         events().on_menu(*pick);
 }

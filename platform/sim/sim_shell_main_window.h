@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ports/main_window.h"
+#include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_timers.h"
 
 namespace nuppel::sim {
@@ -22,8 +24,8 @@ struct program_ended {};
 class sim_main_window final : public main_window {
 public:
     // The timer runs from creation, as the real window's does; it fires
-    // nothing until connect().
-    explicit sim_main_window(sim_timers& timers, window_handle handle = 0x1000);
+    // nothing until connect(). Posted messages wait in the desktop's queue.
+    sim_main_window(sim_timers& timers, sim_desktop& desk, window_handle handle = 0x1000);
 
     void connect(main_window_events& events) { events_ = &events; }
 
@@ -33,6 +35,9 @@ public:
     void script_pick(menu_item item) { script_.push_back(item); }
     void script_dismiss() { script_.push_back(std::nullopt); }
     std::size_t scripted_left() const { return script_.size(); }
+    // Runs while a menu is open, before its scripted outcome, as the menu's
+    // modal loop dispatches timers and paints.
+    std::function<void()> while_menu_open;
 
     // The tray icon's callback: the mouse message over the icon arrives as
     // the x of a mouse move on the window.
@@ -67,6 +72,7 @@ public:
     void show() override;
     void hide() override;
     void set_timer_enabled(bool enabled) override;
+    void post_tray_notification(int x) override;
     std::string menu_caption(menu_item item) override;
     void set_menu_caption(menu_item item, std::string_view text) override;
     void popup_menu() override;
@@ -76,6 +82,7 @@ private:
     main_window_events& events();
 
     sim_timers& timers_;
+    sim_desktop& desk_;
     sim_timers::timer_id timer_;
     window_handle handle_;
     main_window_events* events_ = nullptr;

@@ -99,6 +99,11 @@ void main_form::set_timer_enabled(bool enabled) {
         timer1_ = win32_handles::set_timer(hwnd(), timer1_id, timer1_interval_ms);
 }
 
+void main_form::post_tray_notification(int x) {
+    // The shell's way: the icon's ID (1) in wParam, the mouse message in lParam.
+    PostMessageW(hwnd(), WM_MOUSEMOVE, 1, static_cast<LPARAM>(x));
+}
+
 std::string main_form::menu_caption(menu_item item) {
     if (!file_menu_)
         return {};

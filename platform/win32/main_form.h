@@ -23,6 +23,7 @@ public:
     void show() override;
     void hide() override;
     void set_timer_enabled(bool enabled) override;
+    void post_tray_notification(int x) override;
     std::string menu_caption(menu_item item) override;
     void set_menu_caption(menu_item item, std::string_view text) override;
     void popup_menu() override;

@@ -1,4 +1,5 @@
-// Start-up, the first second, the close request and the end of the mascot.
+// Start-up, the first second, sending away, the close request and the end
+// of the mascot.
 #include "tests/engine/engine_fixture.h"
 
 namespace nuppel::test {
@@ -75,6 +76,52 @@ TEST_F(engine_fixture, a_close_request_saves_the_shown_perch_for_the_next_run) {
     tick();
     EXPECT_EQ(perch.bounds(), (rect{300, 200, 408, 292}));
 }
+
+// A handler that runs inside the tick's own event processing sends the
+// character away: in the rounds after a change of target, or in the perch
+// draw. The tick draws nothing more (nothing would wipe it later), no tick
+// draws while away, and calling it back places it afresh.
+struct send_away_case {
+    const char* name;
+    bool change; // the tick sees a new target, which fits pose 1
+};
+class sent_away_in_a_tick : public engine_fixture,
+                            public testing::WithParamInterface<send_away_case> {};
+
+TEST_P(sent_away_in_a_tick, draws_nothing_more_until_called_back) {
+    desk.set_foreground(0);
+    tick();
+    ASSERT_EQ(m->state.pose, 5);
+    if (GetParam().change)
+        add_front({200, 300, 600, 700});
+    desk.run_message_loop();
+    // Waiting in the queue when the tick begins: its first round takes it.
+    desk.post([this] { m->send_away(); });
+    timers.advance(1000);
+    desk.run_message_loop();
+
+    EXPECT_FALSE(perch.visible());
+    EXPECT_TRUE(screen_clean_except());
+    const int draws = gfx.screen_dc_gets();
+    tick(3);
+    EXPECT_EQ(gfx.screen_dc_gets(), draws);
+    EXPECT_TRUE(screen_clean_except());
+
+    m->call_back();
+    tick();
+    EXPECT_EQ(m->state.placed, 1);
+    if (GetParam().change) {
+        EXPECT_EQ(m->state.pose, 1);
+    } else {
+        EXPECT_TRUE(perch.visible());
+        EXPECT_EQ(perch.bounds(), (rect{916, 636, 1024, 728}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(pumps, sent_away_in_a_tick,
+                         testing::Values(send_away_case{"in_the_perch_draw", false},
+                                         send_away_case{"after_a_change", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(engine_fixture, the_mascot_gives_back_every_surface_and_dc_when_it_goes) {
     EXPECT_EQ(gfx.live_surfaces(), surfaces_before_mascot + 7)

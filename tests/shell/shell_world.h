@@ -3,8 +3,11 @@
 // and a virtual clock to run it on.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +39,7 @@ struct shell_world {
     sim::sim_settings store;
     sim::scripted_random random;
     sim::sim_clock clk;
-    sim::sim_main_window mainform{timers};
+    sim::sim_main_window mainform{timers, desk};
     sim::sim_tray_icon tray;
     sim::sim_shell_services shell;
     sim::sim_options_view options;
@@ -75,6 +78,24 @@ struct shell_world {
     void pick(menu_item item) {
         mainform.script_pick(item);
         mainform.tray_callback(517);
+    }
+
+    // The screen shows what the windows show, nothing drawn over them; a
+    // failure names the first pixel that differs and how many do.
+    testing::AssertionResult nothing_drawn() {
+        const sim::framebuffer windows = desk.render_windows();
+        const sim::framebuffer& screen = desk.screen();
+        int bad = 0;
+        char first[96] = {};
+        for (std::int32_t y = 0; y < screen.height; ++y)
+            for (std::int32_t x = 0; x < screen.width; ++x)
+                if (screen.at(x, y) != windows.at(x, y) && bad++ == 0)
+                    std::snprintf(first, sizeof first, "at (%d, %d): 0x%06X, the windows 0x%06X", x,
+                                  y, screen.at(x, y), windows.at(x, y));
+        if (bad == 0)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << bad << " pixels drawn over the windows, first " << first;
     }
 
     // The settings written since the last clear, as "key=text".

@@ -148,6 +148,76 @@ TEST(ShellRestart, TheIconComesBackWithTheSameRecordAndNothingElseHappens) {
     EXPECT_EQ(w.state().pose, before.pose);
 }
 
+// A tray notification that the tick's own event processing takes from the
+// queue: in the perch draw, or in the rounds after a change of target.
+struct pumping_tick {
+    const char* name;
+    bool change; // the tick sees a new target, which fits pose 1
+};
+const pumping_tick pumping_ticks[] = {{"inside the perch draw", false},
+                                      {"after a change of target", true}};
+
+// Perched after one tick; `t.change` puts an editor in front for the next
+// one. Then the release over the icon waits in the queue as the next tick
+// begins, so that the tick's first round of event processing takes it.
+void notify_during_next_tick(shell_world& w, const pumping_tick& t) {
+    w.start();
+    w.run_for(1000);
+    ASSERT_EQ(w.state().pose, 5);
+    if (t.change)
+        w.desk.activate(w.desk.add_window({{100, 300, 600, 500}, "editor"}));
+    w.run_for(990);
+    w.desk.post([&w] { w.mainform.tray_callback(517); });
+    w.run_for(10);
+}
+
+TEST(TrayDuringATick, TheMenuOpensOnlyOnceTheTickIsOverAndTicksGoOnWhileItIsOpen) {
+    for (const pumping_tick& t : pumping_ticks) {
+        SCOPED_TRACE(t.name);
+        shell_world w;
+        bool ticking = true;
+        int held_dcs = -1, draws_while_open = -1;
+        rect perch_bounds{};
+        w.mainform.while_menu_open = [&] {
+            ticking = w.engine().ticking();
+            held_dcs = w.gfx.outstanding_screen_dcs();
+            perch_bounds = w.perch.bounds();
+            const int before = w.gfx.screen_dc_gets();
+            w.run_for(3000);
+            draws_while_open = w.gfx.screen_dc_gets() - before;
+        };
+        w.mainform.script_dismiss();
+        notify_during_next_tick(w, t);
+
+        ASSERT_EQ(w.mainform.popups().size(), 1u);
+        EXPECT_FALSE(ticking);
+        EXPECT_EQ(held_dcs, 0);
+        if (!t.change) { // the perch was drawn whole before the menu came up
+            EXPECT_EQ(perch_bounds.right - perch_bounds.left, 108);
+            EXPECT_EQ(perch_bounds.bottom - perch_bounds.top, 92);
+        }
+        EXPECT_GE(draws_while_open, 3); // a tick a second while the menu is open
+        EXPECT_FALSE(w.mainform.visible());
+        EXPECT_EQ(w.state().pose, t.change ? 1 : 5);
+    }
+}
+
+TEST(TrayDuringATick, SendAwayFromThatMenuLeavesNothingDrawn) {
+    for (const pumping_tick& t : pumping_ticks) {
+        SCOPED_TRACE(t.name);
+        shell_world w;
+        w.mainform.script_pick(menu_item::mhide);
+        notify_during_next_tick(w, t);
+
+        ASSERT_EQ(w.mainform.menu_caption(menu_item::mhide), away);
+        EXPECT_FALSE(w.perch.visible());
+        EXPECT_TRUE(w.nothing_drawn());
+        w.run_for(3000);
+        EXPECT_TRUE(w.nothing_drawn());
+        EXPECT_EQ(w.gfx.outstanding_screen_dcs(), 0);
+    }
+}
+
 TEST(SendAway, HidesThePerchWhereItIsAndCallBackPlacesItAfresh) {
     shell_world w;
     w.start();
