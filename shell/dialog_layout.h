@@ -41,4 +41,12 @@ struct dialog_layout {
     std::span<const control_layout> controls; // in tab order
 };
 
+// Pixels from twips at `dpi`: twips x dpi / 1440, rounded toward zero. Where
+// 1440 / dpi is whole (15 twips a pixel at 96 DPI, 12 at 120, 10 at 144) that
+// is the twips divided by that factor with integer division, the program's
+// rule for its own windows. At the other scales it is the true size, where
+// rounding the factor first (7.5 to 8 at 192 DPI) would shrink the dialogs by
+// a twentieth and cut off the bottom of their one-line labels.
+int twips_to_pixels(int twips, int dpi);
+
 } // namespace nuppel

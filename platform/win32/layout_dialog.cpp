@@ -62,11 +62,6 @@ SIZE outer_size(DWORD style, DWORD ex_style, int w, int h) {
 
 } // namespace
 
-int twips_to_pixels(int twips, int dpi) {
-    const std::int64_t n = std::int64_t{twips} * dpi;
-    return clamp_to_int(n >= 0 ? (n + 720) / 1440 : -((-n + 720) / 1440));
-}
-
 layout_dialog::layout_dialog(const dialog_layout& layout, const wchar_t* class_name,
                              message_pump& pump, HICON big_icon, HICON small_icon)
     : layout_(layout), class_name_(class_name), pump_(pump), big_icon_(big_icon),

@@ -14,9 +14,6 @@
 
 namespace nuppel::win32 {
 
-// Pixels from twips at `dpi`, rounded to nearest (15 twips a pixel at 96 DPI).
-int twips_to_pixels(int twips, int dpi);
-
 class layout_dialog : public window {
 public:
     bool is_loaded() const { return exists(); }

@@ -1,8 +1,9 @@
 // The two dialogs as data: geometry against the pixel sizes the dialogs were
 // drawn at (15 twips a pixel), their texts and fonts, and what a toolkit
 // layer needs to build them: unique ids, controls inside the client area,
-// the tab order.
+// the tab order, twips in pixels at every scale.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -195,6 +196,30 @@ TEST(DialogLayouts, BuildableAsGiven) {
                 EXPECT_TRUE(c.kind == control_kind::picture && c.left >= layout->client_width);
         }
     }
+}
+
+// Where 1440 / DPI is whole, twips become pixels by integer division by that
+// factor; at 192 DPI, where it is 7.5, 15 twips are exactly 2 pixels and the
+// rest of a pixel is dropped. The twips are the dialogs' own sizes and the
+// values around a whole pixel.
+TEST(TwipsToPixels, AcrossScales) {
+    const int twips[] = {0, 1, 9, 10, 11, 14, 15, 16, 120, 180, 255, 1095, 3255, 3375, 3495, 5295};
+    struct whole_factor {
+        int dpi, twips_per_pixel;
+    };
+    for (const whole_factor scale : {whole_factor{96, 15}, {120, 12}, {144, 10}, {240, 6}}) {
+        for (const int t : twips) {
+            EXPECT_EQ(twips_to_pixels(t, scale.dpi), t / scale.twips_per_pixel)
+                << t << " twips at " << scale.dpi << " DPI";
+        }
+    }
+    for (const int t : twips)
+        EXPECT_EQ(twips_to_pixels(t, 192), t * 2 / 15) << t << " twips at 192 DPI";
+
+    // The options dialog's client width at 144 DPI: 337.5 pixels, cut to 337.
+    EXPECT_EQ(twips_to_pixels(3375, 144), 337);
+    // The largest twips value at the largest common scale does not overflow.
+    EXPECT_EQ(twips_to_pixels(INT_MAX, 480), INT_MAX / 3);
 }
 
 int tab_index(const dialog_layout& layout, std::string_view name) {
