@@ -2,6 +2,8 @@
 // the left edge and holding the right edge. Each call places the sprite if it
 // has no place yet, erases the previous frame when the picture changes,
 // composites the next frame over the screen and advances the pose's counters.
+// What an erase writes back was always saved from the screen at that very
+// place and size.
 #include "engine/arithmetic.h"
 #include "engine/mascot.h"
 #include "engine/pose_geometry.h"
@@ -59,16 +61,34 @@ void mascot::place_on_edge(const pose_geometry& p) {
     }
 }
 
-void mascot::draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t sx, bool erase) {
+bool mascot::draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t sx, bool erase) {
     screen_bracket bracket(services_.gfx, state.screen_dc);
+    const std::int16_t pose_before = state.pose;
     state.pose = p.number;
     mainpic_->set_size(p.w, p.h);
     pic_work_->set_size(p.w, p.h);
     pic_bg_->set_size(p.w, p.h);
-    if (state.placed == 0) {
+    const bool placing = state.placed == 0;
+    if (placing) {
         place_on_edge(p);
         state.placed = 1;
-        grabscreen(*pic_bg_, p.w, p.h); // before anything is drawn at the new place
+    }
+    const rect here{state.mleft, state.mtop, clamp_to_int32(std::int64_t{state.mleft} + p.w),
+                    clamp_to_int32(std::int64_t{state.mtop} + p.h)};
+    if (!placing && pic_bg_at_ != here && pose_before != p.number) {
+        // Entered with the sprite placed but no background saved for this
+        // place and size: after the perch, when the target changed only at
+        // its bottom, the sprite keeps the perch's place. The screen there
+        // may still show the perch's last picture until the windows below
+        // repaint it, and pic_bg holds nothing of this place; an erase would
+        // put either back for good. Nothing is drawn this time; the next
+        // call of this pose, unless another pose draws first, finds the
+        // place repainted and saves its background before drawing.
+        return false;
+    }
+    if (placing || pic_bg_at_ != here) {
+        grabscreen(*pic_bg_, p.w, p.h); // before anything of ours is drawn here
+        pic_bg_at_ = here;
     }
     if (erase)
         putscreen(*pic_bg_, p.w, p.h);
@@ -76,30 +96,31 @@ void mascot::draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t
     compositeframe(sheet, sx, p.w, p.h);
     services_.gfx.bitblt(mainpic_->dc(), 0, 0, p.w, p.h, pic_work_->dc(), 0, 0, raster_op::srccopy);
     putscreen(*mainpic_, p.w, p.h);
+    return true;
 }
 
 void mascot::shownuppel1() {
-    draw_edge_pose(seated, *pic1_, seated.w * fields.frame1, true);
-    advance_frame(fields.frame1);
+    if (draw_edge_pose(seated, *pic1_, seated.w * fields.frame1, true))
+        advance_frame(fields.frame1);
 }
 
 void mascot::shownuppel2() {
-    draw_edge_pose(lying, *pic2_, lying.w * fields.frame2, true);
-    advance_frame(fields.frame2);
+    if (draw_edge_pose(lying, *pic2_, lying.w * fields.frame2, true))
+        advance_frame(fields.frame2);
 }
 
 // On the second call of a picture there is no erase: the grab takes the
 // previous, identical frame from the screen and the composite covers it exactly.
 void mascot::shownuppel3() {
     const bool erase = fields.step3 == 0 || fields.step3 == 2;
-    draw_edge_pose(holding_left, *pic3_, holding_left.w * fields.frame3, erase);
-    advance_holding(fields.step3, fields.frame3);
+    if (draw_edge_pose(holding_left, *pic3_, holding_left.w * fields.frame3, erase))
+        advance_holding(fields.step3, fields.frame3);
 }
 
 void mascot::shownuppel4() {
     const bool erase = fields.step4 == 0 || fields.step4 == 2;
-    draw_edge_pose(holding_right, *pic3_, holding_right.w * (fields.frame4 + 2), erase);
-    advance_holding(fields.step4, fields.frame4);
+    if (draw_edge_pose(holding_right, *pic3_, holding_right.w * (fields.frame4 + 2), erase))
+        advance_holding(fields.step4, fields.frame4);
 }
 
 } // namespace nuppel

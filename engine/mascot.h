@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/mascot_state.h"
 #include "platform/ports/clock.h"
@@ -68,7 +69,8 @@ public:
 
 private:
     void place_on_edge(const pose_geometry& p);
-    void draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t sx, bool erase);
+    // False when the call drew nothing (and its counters do not move).
+    bool draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t sx, bool erase);
     void grabscreen(surface& to, std::int32_t w, std::int32_t h);
     void putscreen(surface& from, std::int32_t w, std::int32_t h);
     void compositeframe(surface& sheet, std::int32_t sx, std::int32_t w, std::int32_t h);
@@ -79,6 +81,9 @@ private:
     std::unique_ptr<surface> pic_work_, pic_bg_, mainpic_;
     bool ticking_ = false;
     bool away_ = false;
+    // The screen rectangle whose pixels pic_bg holds, saved there before
+    // anything of ours was drawn; none before the first placement.
+    std::optional<rect> pic_bg_at_;
 };
 
 } // namespace nuppel

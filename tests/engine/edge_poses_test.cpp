@@ -151,6 +151,23 @@ TEST_F(engine_fixture, a_placement_in_the_middle_of_a_two_call_frame_draws_right
     EXPECT_TRUE(screen_clean_except(rect{261, 164, 307, 255}));
 }
 
+// A new placement that lands where the sprite was saves what the screen shows
+// there now; the erases do not bring back what lay there before.
+TEST_F(engine_fixture, a_new_placement_at_the_old_place_saves_the_background_afresh) {
+    add_window({0, 0, 1024, 728}, "Backdrop", sim::noise(61));
+    const window_handle w = add_front({200, 300, 600, 700}, "Editor", sim::noise(62));
+    random.queue({0.0, 0.0});
+    tick(2);
+    ASSERT_EQ(m->state.mleft, 200);
+    desk.set_painter(w, sim::noise(63));
+    desk.set_bounds(w, {200, 300, 650, 700}); // a change; r = 0 puts the sprite at 200 again
+    tick(2);
+    EXPECT_EQ(m->state.mleft, 200);
+    EXPECT_EQ(m->state.mtop, 226);
+    EXPECT_TRUE(sprite_on_screen(200, 226, art1, 3));
+    EXPECT_EQ(random.draws(), 2);
+}
+
 // The counters belong to the poses, not to the targets.
 TEST_F(engine_fixture, each_pose_goes_on_with_its_own_frames_on_the_next_target) {
     const window_handle w = add_front({200, 300, 600, 700});
@@ -185,6 +202,68 @@ TEST_F(engine_fixture, each_pose_goes_on_with_its_own_frames_on_the_next_target)
         EXPECT_TRUE(sprite_on_screen(s.mleft, s.mtop, *s.art, s.frame));
     }
 }
+
+// The target grows only at its bottom while the character is perched: no
+// change is seen, so the left- or right-edge pose takes over with the
+// sprite still placed, at the perch's place (916, 636). Its background there
+// was never saved; the perch's picture may still be on the screen at that
+// moment. The first call draws nothing; from the second on the sprite shows
+// over what the windows show there, never over a fresh surface's pixels or a
+// background saved elsewhere.
+struct growth_case {
+    const char* name;
+    std::vector<rect> before; // targets in turn, two ticks each; the last one perches
+    rect grown;
+    const sheet_art* art;
+    int frames[4]; // the sheet frames of the calls after the first
+};
+
+void PrintTo(const growth_case& c, std::ostream* os) { *os << c.name; }
+
+class grown_at_the_bottom : public engine_fixture,
+                            public testing::WithParamInterface<growth_case> {};
+
+TEST_P(grown_at_the_bottom, the_edge_pose_at_the_perchs_place_erases_with_the_screen_there) {
+    const growth_case& c = GetParam();
+    add_window({0, 0, 1024, 728}, "Backdrop", sim::noise(51));
+    const window_handle target = add_front(c.before.front(), "Editor", sim::noise(52));
+    for (const rect& r : c.before) {
+        desk.set_bounds(target, r);
+        tick(2);
+    }
+    ASSERT_EQ(m->state.pose, 5);
+    ASSERT_EQ(perch.bounds(), (rect{916, 636, 1024, 728}));
+
+    desk.set_bounds(target, c.grown);
+    tick();
+    EXPECT_EQ(m->state.placed, 1);
+    EXPECT_FALSE(perch.visible());
+    EXPECT_TRUE(screen_clean_except()) << "nothing is drawn on the first call";
+    for (int call = 0; call < 4; ++call) {
+        SCOPED_TRACE("call " + std::to_string(call + 2));
+        tick();
+        EXPECT_EQ(m->state.mleft, 916);
+        EXPECT_EQ(m->state.mtop, 636);
+        EXPECT_TRUE(sprite_on_screen(916, 636, *c.art, c.frames[call]));
+        EXPECT_TRUE(screen_clean_except(rect{916, 636, 962, 727}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    perched, grown_at_the_bottom,
+    testing::Values(
+        // 80 pixels high: no side edge fits, and the top is too near the
+        // top of the screen for poses 1 and 2.
+        growth_case{"left_edge", {{300, 20, 700, 100}}, {300, 20, 700, 400}, &art3, {0, 0, 1, 1}},
+        growth_case{"right_edge", {{10, 20, 500, 100}}, {10, 20, 500, 400}, &art3, {2, 2, 3, 3}},
+        // The left-edge pose held a background of its own size, saved at
+        // its earlier place (261, 164).
+        growth_case{"left_edge_drawn_elsewhere_before",
+                    {{300, 20, 700, 400}, {320, 20, 700, 100}},
+                    {320, 20, 700, 400},
+                    &art3,
+                    {1, 1, 0, 0}}),
+    [](const testing::TestParamInfo<growth_case>& info) { return info.param.name; });
 
 } // namespace
 } // namespace nuppel::test
