@@ -69,6 +69,8 @@ reply run(const command& cmd) {
     return out;
 }
 
+// Every field counts, an empty last one too: an option's value may be empty
+// (reg-set --data "").
 std::vector<std::string> split_tabs(const std::string& line) {
     std::vector<std::string> fields;
     std::string field;
@@ -81,8 +83,6 @@ std::vector<std::string> split_tabs(const std::string& line) {
         }
     }
     fields.push_back(field);
-    while (!fields.empty() && fields.back().empty())
-        fields.pop_back();
     return fields;
 }
 
@@ -150,7 +150,7 @@ int serve() {
                 break;
             }
             std::vector<std::string> fields = split_tabs(line);
-            if (fields.empty())
+            if (fields[0].empty())
                 continue;
             if (fields[0] == "quit") {
                 write_out("@ok\n");

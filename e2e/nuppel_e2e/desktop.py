@@ -1,0 +1,209 @@
+"""A desktop of a run's own: an X server on a display it picks itself, a copy
+of the template prefix, Wine's virtual desktop with its taskbar, and the
+serving harness. Everything it starts is stopped by close(), which a with
+block calls on every way out.
+
+    with Desktop("seated", artifacts) as d:
+        d.h("open", title="メモ帳", rect="200,300,600,600")
+        d.wine([str(d.build.nuppel_exe)], output="nuppel.out")
+        shot = d.screenshot("seated")
+"""
+
+import logging
+import os
+import select
+import shutil
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+from . import screen, wine
+from .harness import Harness
+from .locations import Build
+from .polling import wait_for
+
+log = logging.getLogger("e2e")
+
+DEFAULT_SIZE = (1024, 768)
+
+
+class Desktop:
+    """NAME names the run's prefix copy; ARTIFACTS is the folder for its
+    screenshots and logs (it must exist). SIZE is the screen's; WALLPAPER
+    opens the harness's full-screen patterned window at the bottom, which the
+    image checks know pixel for pixel; DESKTOP_COLOR ("R G B") is the colour
+    of the bare desktop."""
+
+    def __init__(self, name, artifacts, *, build=None, size=DEFAULT_SIZE, wallpaper=True, desktop_color=None):
+        self.name = name
+        self.artifacts = Path(artifacts)
+        self.build = build or Build.from_environment()
+        self.size = size
+        self.wallpaper = wallpaper
+        self.desktop_color = desktop_color
+        self.cache = wine.cache_dir()
+        self.run_dir = None
+        self.prefix = None
+        self.display = None
+        self.h = None
+        self._xvfb = None
+        self._harness = None
+        self._processes = []
+        self._files = []
+
+    # ---- start and stop --------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def start(self):
+        template = wine.prepare()
+        runs = self.cache / "runs"
+        runs.mkdir(parents=True, exist_ok=True)
+        self.run_dir = Path(tempfile.mkdtemp(prefix=f"{self.name}.", dir=runs))
+        self.prefix = self.run_dir / "pfx"
+        wine.copy_prefix(template, self.prefix)
+        if self.size != DEFAULT_SIZE:
+            wine.set_user_reg_value(self.prefix, r"Software\Wine\Explorer\Desktops", "Default", "%dx%d" % self.size)
+        if self.desktop_color:
+            wine.set_user_reg_value(self.prefix, r"Control Panel\Colors", "Background", self.desktop_color)
+        self._start_x()
+        log.info("desktop on %s, prefix %s", self.display, self.prefix)
+        self._harness = self.wine(
+            [str(self.build.harness_exe), "serve"],
+            stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE,
+            stderr=self._output("harness.err"),
+        )
+        self.h = Harness(self._harness)
+        ready = self.h.read_line(60)
+        if ready != "@ready":
+            raise RuntimeError(f"the harness said {ready!r} instead of @ready")
+        wait_for("Wine's taskbar", 30, lambda: self.h("find-window", class_="Shell_TrayWnd", visible=True))
+        if self.wallpaper:
+            self.h("open", wallpaper=True, title="wallpaper")
+
+    def _start_x(self):
+        # -displayfd: the server takes a free display number and reports it,
+        # so parallel runs never race for one.
+        read_end, write_end = os.pipe()
+        try:
+            self._xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.size, "-nolisten", "tcp"],
+                pass_fds=(write_end,),
+                stdout=self._output("xvfb.log"),
+                stderr=subprocess.STDOUT,
+            )
+            os.close(write_end)
+            write_end = None
+            number = b""
+            deadline = time.monotonic() + 20
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                    raise RuntimeError("Xvfb did not start")
+                chunk = os.read(read_end, 64)
+                if not chunk:
+                    raise RuntimeError("Xvfb ended at start")
+                number += chunk
+            self.display = ":" + number.decode().strip()
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+
+    def stop_wine(self):
+        """Ends this desktop's Wine (its programs, the harness, the virtual
+        desktop) so that the registry is on disk; the X server stays."""
+        if self.h is not None:
+            self.h.quit()
+            self.h = None
+        for stream in (self._harness.stdin, self._harness.stdout) if self._harness else ():
+            try:
+                stream.close()
+            except OSError:
+                pass
+        if self.prefix is not None and self.prefix.is_dir():
+            env = wine.environment(self.prefix, cache=self.cache)
+            subprocess.run([wine.WINESERVER, "-k"], env=env, capture_output=True, check=False)
+            # -k asks; -w waits until this prefix's server is gone.
+            try:
+                subprocess.run([wine.WINESERVER, "-w"], env=env, capture_output=True, timeout=10, check=False)
+            except subprocess.TimeoutExpired:
+                log.info("this prefix's wineserver did not end within 10 s")
+
+    def close(self):
+        """Stops everything this desktop started; safe to call more than once
+        and after a failed start."""
+        try:
+            self.stop_wine()
+        finally:
+            for process in self._processes + ([self._xvfb] if self._xvfb else []):
+                if process.poll() is None:
+                    process.kill()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    log.info("process %d did not end", process.pid)
+            self._processes = []
+            self._xvfb = None
+            for f in self._files:
+                f.close()
+            self._files = []
+            if self.run_dir is not None and not os.environ.get("E2E_KEEP"):
+                shutil.rmtree(self.run_dir, ignore_errors=True)
+                self.run_dir = None
+
+    # ---- running programs ------------------------------------------------
+
+    def _output(self, name):
+        f = open(self.artifacts / name, "ab")
+        self._files.append(f)
+        return f
+
+    def environment(self, extra=None):
+        """The environment of a Wine program on this desktop."""
+        env = wine.environment(self.prefix, self.display, cache=self.cache)
+        env.update(extra or {})
+        return env
+
+    def wine(self, args, *, output=None, env=None, **popen):
+        """Starts a Windows program on this desktop; it is stopped with the
+        desktop. OUTPUT names an artifacts file for its stdout and stderr;
+        ENV adds to its environment."""
+        if output is not None:
+            popen.setdefault("stdout", self._output(output))
+            popen.setdefault("stderr", subprocess.STDOUT)
+        process = subprocess.Popen([wine.WINE64, *map(str, args)], env=self.environment(env), **popen)
+        self._processes.append(process)
+        return process
+
+    def run_wine(self, args, *, timeout=60, env=None):
+        """Runs a Windows program on this desktop to its end; returns its
+        standard output."""
+        done = subprocess.run(
+            [wine.WINE64, *map(str, args)],
+            env=self.environment(env),
+            stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL,
+            timeout=timeout,
+            check=False,
+        )
+        return done.stdout.decode("utf-8", errors="replace").replace("\r", "")
+
+    def xdotool(self, *args):
+        """Real mouse and keyboard input, through the X server."""
+        env = dict(os.environ, DISPLAY=self.display)
+        subprocess.run(["xdotool", *map(str, args)], env=env, check=True, timeout=60)
+
+    def screenshot(self, name=None):
+        return screen.take(self.display, self.artifacts, name)

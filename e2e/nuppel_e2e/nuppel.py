@@ -1,0 +1,159 @@
+"""nuppel.exe on a desktop: starting and ending it, finding its windows, its
+settings, its tray menu and perch, and polling the screen for its sprite."""
+
+import logging
+
+from . import images, sprites, wine
+from .harness import HarnessError
+from .polling import Miss, Timeout, wait_for
+
+log = logging.getLogger("e2e")
+
+IMAGE = "nuppel.exe"
+# Its settings key under HKEY_CURRENT_USER.
+SETTINGS_KEY = r"Software\nuppel\setting"
+# The message the shell sends to the tray icon's window; the mouse message
+# comes as the x of a WM_MOUSEMOVE, as the shell sends it.
+WM_LBUTTONUP = 514
+WM_RBUTTONUP = 517
+# On the 1024 x 768 desktop: the notification area at the right end of the
+# taskbar, and the task buttons left of it.
+TRAY_REGION = (824, 748, 200, 20)
+TASKBAR_BUTTONS_REGION = (0, 748, 824, 20)
+
+
+def start(d, exe=None, output="nuppel.out", env=None):
+    """Starts nuppel.exe (or EXE) and waits for its main window; returns its
+    process (the Wine loader, which ends with it)."""
+    exe = exe or d.build.nuppel_exe
+    if not exe.is_file():
+        raise FileNotFoundError(f"no {exe}")
+    process = d.wine([exe], output=output, env=env)
+    wait_for("nuppel's main window", 30, lambda: main_window(d))
+    log.info("nuppel started")
+    return process
+
+
+def main_window(d):
+    """Its hidden main window."""
+    return d.h.record("post", "WM_NULL", 0, 0, main_of=IMAGE)
+
+
+def running(d):
+    try:
+        d.h("pids", process=IMAGE)
+        return True
+    except HarnessError:
+        return False
+
+
+def wait_exit(d, process, seconds=10):
+    """Waits until no nuppel.exe runs and the loader PROCESS has ended."""
+    try:
+        d.h("wait-exit", process=IMAGE, timeout=seconds * 1000)
+    except HarnessError as error:
+        raise Timeout(f"nuppel.exe still runs after {seconds}s ({error})") from error
+    # The Unix side of the process ends with it.
+    wait_for("nuppel's loader to end", 5, lambda: process.poll() is not None)
+
+
+def close(d):
+    """Asks its main window to close, as Windows does at log-off."""
+    d.h("post", "WM_CLOSE", 0, 0, main_of=IMAGE)
+
+
+def open_tray_menu(d, button=WM_RBUTTONUP):
+    """Opens the tray menu as the shell does on a button's release over the
+    icon, and waits for it to be on screen; returns the menu's lines."""
+    d.h("post", "WM_MOUSEMOVE", 0, button, main_of=IMAGE)
+    return d.h("wait-menu", timeout=5000)
+
+
+def reg_get(d, name):
+    """Its stored setting NAME (a HarnessError when it is missing)."""
+    return d.h("reg-get", key=SETTINGS_KEY, value=name)[0]
+
+
+def reg_set(d, name, data):
+    d.h("reg-set", key=SETTINGS_KEY, value=name, data=data)
+
+
+def stored_value_on_disk(d, name):
+    """Its setting NAME as the prefix's user.reg holds it; only valid once
+    the desktop's Wine has stopped."""
+    return wine.user_reg_value(d.prefix, SETTINGS_KEY, name)
+
+
+# ---- the perch ---------------------------------------------------------------
+
+
+def perch_window(d):
+    return d.h.record("find-window", title="Form1", process=IMAGE)
+
+
+def default_perch_position(d):
+    screen = d.h.record("screen")
+    size = tuple(int(v) for v in screen["screen"].split(","))
+    appbar = tuple(int(v) for v in screen["appbar"].split(","))
+    return sprites.perch_default(size, appbar)
+
+
+def perch_at(d, place):
+    """The perch window shown at its full size with its top-left at PLACE.
+    Every draw shrinks it to nothing for a moment, so that the windows below
+    repaint: a look at such a moment is no answer yet."""
+    w = perch_window(d)
+    if w.int("visible") != 1:
+        return Miss("the perch window is hidden")
+    x, y = place
+    want = (x, y, x + sprites.PERCH_SHEET.w, y + sprites.PERCH_SHEET.h)
+    return w if w.rect == want else Miss(f"perch at {w['rect']}")
+
+
+# ---- the sprite on the screen ------------------------------------------------
+
+
+def sprite_on_screen(d, sheet, bg, xs, ys, frames=None, only_above=None):
+    """A screenshot, and a frame of SHEET composited over BG in it (see
+    images.find_sprite); answers (Seen, shot). A shot that shows no sprite
+    is kept as last-poll.png."""
+    shot = d.screenshot()
+    seen = images.find_sprite(sheet, bg, shot.image, xs, ys, frames, only_above)
+    if not seen:
+        shot.keep_as("last-poll")
+        return seen
+    return seen, shot
+
+
+def wait_sprite(d, seconds, sheet, bg, xs, ys, frames=None, only_above=None):
+    """Polls sprite_on_screen until it finds the sprite; (Seen, shot)."""
+    return wait_for(
+        f"{sheet.file} in x {xs[0]}..{xs[1]}, y {ys[0]}..{ys[1]}",
+        seconds,
+        lambda: sprite_on_screen(d, sheet, bg, xs, ys, frames, only_above),
+    )
+
+
+def wait_pose(d, seconds, pose, bg, rect, frames=None):
+    """The sprite of POSE at one of its places on window RECT."""
+    xs, ys = pose.places(rect)
+    return wait_sprite(d, seconds, pose.sheet, bg, xs, ys, frames or pose.frames)
+
+
+def wait_next_picture(d, pose, bg, seen):
+    """Within the ticks a picture stays (and two seconds' slack), the sprite
+    at the place of SEEN shows the other picture; (Seen, shot)."""
+    xs, ys = (seen.x, seen.x), (seen.y, seen.y)
+    return wait_sprite(d, pose.ticks_per_frame + 2, pose.sheet, bg, xs, ys, pose.other_picture(seen.frame))
+
+
+def taskbar_buttons(d):
+    """How many buttons the taskbar shows (the start button among them)."""
+    return sum(1 for line in d.h("taskbar") if line.startswith("child visible=1"))
+
+
+def region_changed(d, before, region, name=None):
+    """A screenshot that differs from BEFORE in the region; the shot."""
+    shot = d.screenshot(name)
+    changed = images.differ_in(before, shot.image, region)
+    return shot if changed else changed

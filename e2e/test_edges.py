@@ -1,0 +1,108 @@
+"""The character on window edges, checked pixel for pixel on the real screen:
+every frame is the sheet's frame composited over what the screen showed
+before, at the place the window's edge gives."""
+
+import pytest
+
+from nuppel_e2e import images, nuppel
+from nuppel_e2e.sprites import HOLDING_LEFT, HOLDING_RIGHT, LYING, SEATED
+
+NOTEPAD = "メモ帳"
+WINDOW = (200, 300, 600, 600)
+
+
+def rect_arg(rect):
+    return ",".join(map(str, rect))
+
+
+def over_window(d, rect, **options):
+    """A titled window opened in front and the screen with it, then nuppel
+    started; the background shot."""
+    d.h("open", title=NOTEPAD, rect=rect_arg(rect), **options)
+    bg = d.screenshot("background")
+    nuppel.start(d)
+    return bg
+
+
+POSES = [
+    # Room to sit on the top edge.
+    pytest.param(SEATED, (200, 300, 600, 600), "seated", id="seated_on_top_edge"),
+    # A top of 60 leaves no room to sit: lying.
+    pytest.param(LYING, (200, 60, 600, 400), "lying", id="lying_on_window_near_screen_top"),
+    # Too near the top to sit or lie: holding the left edge, facing right.
+    pytest.param(HOLDING_LEFT, (300, 20, 600, 400), "left-edge", id="holding_left_edge"),
+    # No room left of the window either: holding its right edge, facing left.
+    pytest.param(HOLDING_RIGHT, (10, 20, 500, 400), "right-edge", id="holding_right_edge"),
+]
+
+
+@pytest.mark.parametrize("pose, rect, shot_name", POSES)
+def test_pose_on_window_edge(desktop, pose, rect, shot_name):
+    d = desktop
+    bg = over_window(d, rect)
+    seen, shot = nuppel.wait_pose(d, 6, pose, bg.image, rect)
+    # Nothing else was drawn above the window.
+    left, top, right, _ = rect
+    above = (left - 100, top - 200, right - left + 200, 200)
+    sprite = (seen.x, seen.y, pose.sheet.w, pose.sheet.h)
+    clean = images.shows_wallpaper(shot.image, above, exclude=[sprite])
+    assert clean, f"the screen above the window shows more than the sprite: {clean!r}"
+    # Each picture stays its ticks, then the other one shows at the same
+    # place, and then the first one again.
+    other, _ = nuppel.wait_next_picture(d, pose, bg.image, seen)
+    nuppel.wait_next_picture(d, pose, bg.image, other)
+    d.screenshot(shot_name)
+
+
+def test_moving_window_leaves_no_trace(desktop):
+    d = desktop
+    bg = over_window(d, WINDOW)
+    seen, _ = nuppel.wait_pose(d, 6, SEATED, bg.image, WINDOW)
+    moved = (350, 420, 750, 720)
+    d.h("move", title=NOTEPAD, rect=rect_arg(moved))
+    # Placed afresh on the moved window; the background there is the window
+    # as it was, moved, with the wallpaper above it.
+    moved_bg = images.moved_background(bg.image, shift=(150, 120), wallpaper_above=moved[1])
+    again, shot = nuppel.wait_pose(d, 6, SEATED, moved_bg, moved)
+    # Where the sprite was is wallpaper again (the moved window covers rows
+    # 420 and below, the new sprite its own block).
+    w, h = SEATED.sheet.w, SEATED.sheet.h
+    clean = images.shows_wallpaper(shot.image, (seen.x, seen.y, w, h), exclude=[(again.x, again.y, w, h)])
+    assert clean, f"the old sprite left a trace: {clean!r}"
+    d.screenshot("moved")
+
+
+def foreground(d):
+    return d.h.record("foreground")
+
+
+def test_untitled_and_dialog_windows_are_passed_over(desktop):
+    """An untitled window and a dialog in front are passed over: the
+    character stays on the titled window and goes on drawing there."""
+    d = desktop
+    bg = over_window(d, WINDOW)
+    seen, _ = nuppel.wait_pose(d, 6, SEATED, bg.image, WINDOW)
+    d.h("open", untitled=True, rect="650,200,950,500")
+    assert foreground(d)["title"] == ""
+    # Two pictures later it is still on the titled window.
+    seen, _ = nuppel.wait_next_picture(d, SEATED, bg.image, seen)
+    d.h("open", dialog=True, title="確認", rect="650,200,950,500")
+    assert foreground(d).int("dialog") == 1
+    nuppel.wait_next_picture(d, SEATED, bg.image, seen)
+    d.screenshot("passed-over")
+
+
+def test_options_off_allow_untitled_windows(desktop):
+    """With both options off (stored as "0") it goes to the untitled window."""
+    d = desktop
+    nuppel.reg_set(d, "option2", "0")
+    nuppel.reg_set(d, "option3", "0")
+    bg = over_window(d, WINDOW)
+    nuppel.wait_pose(d, 6, SEATED, bg.image, WINDOW)
+    untitled = (500, 150, 900, 450)
+    d.h("open", untitled=True, rect=rect_arg(untitled), color="208020")
+    # The untitled window at 500,150 covers no part of the old sprite's
+    # background rows above 150, and the wallpaper is all there is above it.
+    front = d.screenshot("untitled-front")
+    untitled_bg = images.moved_background(front.image, wallpaper_above=untitled[1])
+    nuppel.wait_pose(d, 6, SEATED, untitled_bg, untitled)

@@ -1,0 +1,188 @@
+"""The perch: the character's own always-on-top window, used when no edge of
+the window in front fits (here a maximized window)."""
+
+import logging
+import re
+import time
+
+from nuppel_e2e import nuppel
+from nuppel_e2e.harness import HarnessError
+from nuppel_e2e.polling import Miss, holds_for, wait_for
+from nuppel_e2e.sprites import PERCH_FRAME, PERCH_SHEET
+
+log = logging.getLogger("e2e")
+
+MAXIMIZED = "最大化"
+TALK_TITLE = "ヌッペル"
+# What a click on the perch may make it say (date, time and resources vary).
+TALKS = [
+    "ぼくヌッペル！面白そうだから君のデスクトップで遊んであげるよ\\nOPTIONで使いやすいように設定しておくといいよ",
+    "なーに？ぼくと話したいの？でも仕事の邪魔しちゃ悪いしなぁ",
+    "ねーねー、今何してるの？あんまり根を詰めちゃ駄目だよっ",
+    "あのねっ、姉妹品の「ボコ丸」ではボッコに会えるよ\\nでも、性格悪いし口も悪いし・・・行った先でメーワクかけてるんじゃないかなぁ",
+]
+TALK_PATTERNS = [
+    r"今日はねー、.*月.*日、\\n時刻は.*時.*分だよ！",
+    r"リソースの残りは.*% なんだって！\\nところで、「りそーす」って何だろうね？",
+]
+
+
+def perch_up(d):
+    """A maximized window in front, the screen with it, then nuppel; the
+    background shot and nuppel's process."""
+    d.h("open", title=MAXIMIZED, maximized=True)
+    bg = d.screenshot("background")
+    return bg, nuppel.start(d)
+
+
+def wait_perch_at(d, place, seconds=6):
+    return wait_for(f"the perch at {place}, its full size", seconds, lambda: nuppel.perch_at(d, place))
+
+
+def wait_figure(d, seconds, bg, place, only_above=None):
+    """The perch at PLACE shows the seated figure over the screen behind it."""
+    return nuppel.wait_sprite(d, seconds, PERCH_SHEET, bg, (place[0],) * 2, (place[1],) * 2, (PERCH_FRAME,), only_above)
+
+
+def test_maximized_window_sends_it_to_the_perch(desktop):
+    d = desktop
+    bg, _ = perch_up(d)
+    want = nuppel.default_perch_position(d)
+    perch = wait_perch_at(d, want)
+    assert perch.int("topmost") == 1
+    # It took no activation: the user's window stays in front.
+    assert d.h.record("foreground")["title"] == MAXIMIZED
+    # It shows the screen behind it with the seated figure over it. Its
+    # lowest rows lie over the taskbar, whose notification area has gained
+    # nuppel's icon since the background was taken: those rows are left out.
+    bar_top = d.h.record("find-window", class_="Shell_TrayWnd", visible=True).rect[1]
+    wait_figure(d, 4, bg.image, want, only_above=bar_top)
+    d.screenshot("perch")
+
+
+def said_in(box):
+    """The message box's text: its Static children's non-empty texts."""
+    texts = [c["text"] for c in box[1:] if c.get("class") == "Static" and c["text"]]
+    return "\n".join(texts)
+
+
+def test_click_on_perch_talks(desktop):
+    d = desktop
+    perch_up(d)
+    want = nuppel.default_perch_position(d)
+    wait_perch_at(d, want)
+    d.xdotool("mousemove", want[0] + 54, want[1] + 46, "click", 1)
+    box = d.h.records("texts", title=TALK_TITLE, visible=True, timeout=5000)
+    d.screenshot("talk")
+    said = said_in(box)
+    assert said in TALKS or any(re.fullmatch(p, said, re.DOTALL) for p in TALK_PATTERNS), f"it says something else: {said!r}"
+    assert any(c.get("class") == "Button" and c["text"] == "OK" for c in box[1:]), f"no OK button: {box}"
+    d.h("post", "WM_CLOSE", 0, 0, title=TALK_TITLE, visible=True)
+    d.h("wait-window", title=TALK_TITLE, visible=True, gone=True, timeout=5000)
+    assert nuppel.running(d), "nuppel ended"
+
+
+def perch_dropped(d, start, dx, dy):
+    """The perch at rest at least DX left of and DY above START (the same
+    place at two looks half a second apart: on a loaded machine the move
+    loop may still be working through the drag's moves when xdotool is
+    done); its top-left."""
+    left, top, _, _ = nuppel.perch_window(d).rect
+    if not (left <= start[0] - dx and top <= start[1] - dy):
+        return Miss(f"perch at {left},{top}")
+    time.sleep(0.5)
+    again = nuppel.perch_window(d).rect[:2]
+    return (left, top) if again == (left, top) else Miss(f"perch moving: {left},{top} then {again}")
+
+
+def stored_position_is(d, place):
+    got = f'{nuppel.reg_get(d, "mleft5")},{nuppel.reg_get(d, "mtop5")}'
+    return True if got == "%d,%d" % place else Miss(f"stored {got}")
+
+
+def perch_still_at(d, place):
+    """The perch window at PLACE and the store holding it."""
+    rect = nuppel.perch_window(d).rect
+    return stored_position_is(d, place) if rect[:2] == place else Miss(f"perch at {rect}")
+
+
+def perch_parked(d):
+    """Hidden, and moved off the screen's bottom right corner."""
+    w = nuppel.perch_window(d)
+    if w.int("visible") != 0:
+        return Miss("the perch is visible")
+    screen = tuple(int(v) for v in d.h.record("screen")["screen"].split(","))
+    return True if w.rect[:2] == screen else Miss(f"hidden at {w['rect']}")
+
+
+def test_drag_saves_and_restart_restores(desktop):
+    """A drag moves the perch, the autosave stores where it was dropped, a
+    window in front parks it, and the next start brings it back to the same
+    place."""
+    d = desktop
+    bg, process = perch_up(d)
+    want = nuppel.default_perch_position(d)
+    wait_perch_at(d, want)
+    # A hand's drag: the first move with the button down starts the system's
+    # move loop, the pointer then goes on in steps at a hand's pace
+    # (xdotool's own pauses between its events; all of it at once would leave
+    # the loop only the last position, or none).
+    x, y = want[0] + 50, want[1] + 40
+    steps = []
+    for i in range(1, 21):
+        steps += ["mousemove", x - 20 * i, y - 15 * i, "sleep", "0.12"]
+    d.xdotool("mousemove", x, y, "sleep", "0.05", "mousedown", 1, "sleep", "0.05", *steps, "sleep", "0.3", "mouseup", 1)
+    # Where it was dropped, well up and left; the ticks that come after the
+    # drop must leave it there, and the autosave stores that very place.
+    moved = wait_for("the perch to rest after the drag", 5, lambda: perch_dropped(d, want, 200, 150))
+    log.info("the perch was dropped at %s", moved)
+    wait_for(f"the store to hold {moved}", 4, lambda: stored_position_is(d, moved))
+    holds_for("the perch where it was dropped", 2.5, lambda: perch_still_at(d, moved))
+    wait_figure(d, 3, bg.image, moved)
+    try:
+        talk = d.h.record("find-window", title=TALK_TITLE, visible=True)
+    except HarnessError:
+        talk = None
+    assert talk is None, "a drag showed the talk box"
+    d.screenshot("dropped")
+
+    # A normal window in front: to its edge, the perch hidden and parked.
+    d.h("open", title="メモ帳", rect="200,300,600,600")
+    wait_for("the perch to be parked", 4, lambda: perch_parked(d))
+    assert stored_position_is(d, moved), "parking changed the stored position"
+
+    nuppel.close(d)
+    nuppel.wait_exit(d, process, 10)
+    d.h("front", title=MAXIMIZED)
+    nuppel.start(d)
+    wait_perch_at(d, moved)
+    d.screenshot("restored")
+
+
+def test_stored_position_is_checked_per_axis(desktop):
+    """Stored positions are used when they lie on the screen, each axis on
+    its own; one out of range gives way to the default."""
+    d = desktop
+    nuppel.reg_set(d, "mleft5", "300")
+    nuppel.reg_set(d, "mtop5", "-5")
+    d.h("open", title=MAXIMIZED, maximized=True)
+    nuppel.start(d)
+    _, default_top = nuppel.default_perch_position(d)
+    wait_perch_at(d, (300, default_top))
+
+
+def test_new_resolution_moves_the_perch(desktop):
+    """A new resolution: the maximized window follows the screen (Windows
+    resizes it, Wine leaves that to the program, so the harness does), which
+    places the perch afresh, at the smaller screen's default (the place
+    stored on the larger one lies off it and gives way)."""
+    d = desktop
+    perch_up(d)
+    want = nuppel.default_perch_position(d)
+    wait_perch_at(d, want)
+    wait_for(f"the store to hold {want}", 4, lambda: stored_position_is(d, want))
+    d.h("display-mode", size="800x600")
+    d.h("move", title=MAXIMIZED, rect="-4,-4,804,604")
+    want = nuppel.default_perch_position(d)
+    wait_perch_at(d, want)
+    d.screenshot("new-resolution")
