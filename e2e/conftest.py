@@ -82,11 +82,15 @@ def pytest_runtest_protocol(item):
         signal.signal(signal.SIGALRM, previous)
 
 
-def pytest_terminal_summary(terminalreporter):
-    """Each case's verdict and time, where a failed one left its log and
-    screenshots, and the closing "N passed, N failed"."""
+def pytest_unconfigure(config):
+    """After pytest's own report: each case's verdict and time, where a
+    failed one left its log and screenshots, and the closing line
+    "N passed, N failed"."""
+    reporter = config.pluginmanager.get_plugin("terminalreporter")
+    if reporter is None or hasattr(config, "workerinput"):
+        return
     cases = {}
-    for reports in terminalreporter.stats.values():
+    for reports in reporter.stats.values():
         for report in reports:
             if not hasattr(report, "nodeid") or not hasattr(report, "when"):
                 continue
@@ -94,13 +98,10 @@ def pytest_terminal_summary(terminalreporter):
             case["took"] += report.duration
             case["ok"] = case["ok"] and not report.failed
             case.update(report.user_properties)
-    if not cases:
-        terminalreporter.write_line("0 passed, 0 failed")
-        return
-    terminalreporter.write_line("")
+    print()
     for case in sorted(cases.values(), key=lambda c: c["case"]):
         verdict = "PASS" if case["ok"] else "FAIL"
         where = f" (log and screenshots in {case['artifacts']})" if not case["ok"] and "artifacts" in case else ""
-        terminalreporter.write_line(f"{verdict} {case['case']:<55} {case['took']:4.0f}s{where}")
+        print(f"{verdict} {case['case']:<55} {case['took']:4.0f}s{where}")
     failed = sum(1 for case in cases.values() if not case["ok"])
-    terminalreporter.write_line(f"{len(cases) - failed} passed, {failed} failed")
+    print(f"{len(cases) - failed} passed, {failed} failed", flush=True)

@@ -3,9 +3,9 @@
 # nuppel's, polling with deadlines, screenshots and assertions that say what
 # they expected and what they saw.
 #
-# A test case is a shell function; e2e/case.sh sources this file and the
-# test's file, calls start_desktop and then the function. Everything started
-# here is stopped by stop_desktop, which runs on every exit path.
+# Sourced by the benchmarks and the demo in shell (the end-to-end cases use
+# the Python package in e2e/nuppel_e2e); they call start_desktop, and
+# stop_desktop on every exit path.
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_REPO=$(cd "$E2E_DIR/.." && pwd)

@@ -13,7 +13,6 @@ log = logging.getLogger("e2e")
 WINDOW = (200, 300, 600, 600)
 MENU_ITEMS = "ボッコのところに遊びにやる|OPTION|ABOUT|END"
 MENU_ITEMS_AWAY = "戻っておいで|OPTION|ABOUT|END"
-SEND_AWAY, OPTION, ABOUT, END = range(4)
 SCREEN_W, SCREEN_H = 1024, 768
 
 
@@ -66,7 +65,7 @@ def test_send_away_and_call_back(desktop):
         return images.shows_wallpaper(d.screenshot("wiped").image, seated.block())
 
     nuppel.open_tray_menu(d)
-    d.h("menu-pick", SEND_AWAY)
+    d.h("menu-pick", nuppel.SEND_AWAY)
     # The sprite is wiped at once and no tick draws it again while away.
     wait_for("the sprite to be wiped", 3, sprite_block_is_wallpaper)
     deadline = time.monotonic() + 3
@@ -76,7 +75,7 @@ def test_send_away_and_call_back(desktop):
     nuppel.open_tray_menu(d)
     expect_menu(d, MENU_ITEMS_AWAY, "menu-away")
     nuppel.open_tray_menu(d)
-    d.h("menu-pick", SEND_AWAY)
+    d.h("menu-pick", nuppel.SEND_AWAY)
     # Back on the next tick, placed afresh somewhere on the same edge.
     nuppel.wait_pose(d, 4, SEATED, seated.bg.image, WINDOW)
     nuppel.open_tray_menu(d)
@@ -91,7 +90,7 @@ def test_end_wipes_removes_icon_and_ends(desktop):
     seated.sit()
     d.screenshot("with-icon")
     nuppel.open_tray_menu(d)
-    d.h("menu-pick", END)
+    d.h("menu-pick", nuppel.END)
     nuppel.wait_exit(d, seated.process, 10)
     after = d.screenshot("ended").image
     gone = images.same_in(seated.bg.image, after, nuppel.TRAY_REGION)
@@ -129,7 +128,7 @@ def centre(rect):
 def test_option_dialog(desktop):
     d = desktop
     seated = Seated(d)
-    dialog = open_dialog(d, seated, OPTION, "OPTION", "option")
+    dialog = open_dialog(d, seated, nuppel.OPTION, "OPTION", "option")
     # With nothing stored, both boxes are ticked.
     untitled = child(dialog, "タイトルの無いウインドウには現れない")
     assert untitled.int("checked") == 1, f"the box for untitled windows is not ticked: {untitled}"
@@ -170,7 +169,7 @@ PROFILE_TEXTS = [
 def test_about_dialog(desktop):
     d = desktop
     seated = Seated(d)
-    dialog = open_dialog(d, seated, ABOUT, "何かご用？", "about")
+    dialog = open_dialog(d, seated, nuppel.ABOUT, "何かご用？", "about")
     for text in PROFILE_TEXTS:
         child(dialog, text)
     assert nuppel.running(d), "nuppel ended"

@@ -60,7 +60,7 @@ fuzz() {
 }
 
 e2e() {
-  NUPPEL_BUILD_DIR=$repo/build/mingw bash e2e/run_tests.sh
+  NUPPEL_BUILD_DIR=$repo/build/mingw bash e2e/run.sh
 }
 
 total_start=$SECONDS

@@ -82,7 +82,7 @@ class Desktop:
             [str(self.build.harness_exe), "serve"],
             stdin=subprocess.PIPE,
             stdout=subprocess.PIPE,
-            stderr=self._output("harness.err"),
+            stderr=self.output_file("harness.err"),
         )
         self.h = Harness(self._harness)
         ready = self.h.read_line(60)
@@ -100,7 +100,7 @@ class Desktop:
             self._xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.size, "-nolisten", "tcp"],
                 pass_fds=(write_end,),
-                stdout=self._output("xvfb.log"),
+                stdout=self.output_file("xvfb.log"),
                 stderr=subprocess.STDOUT,
             )
             os.close(write_end)
@@ -165,7 +165,8 @@ class Desktop:
 
     # ---- running programs ------------------------------------------------
 
-    def _output(self, name):
+    def output_file(self, name):
+        """An artifacts file open for appending, closed with the desktop."""
         f = open(self.artifacts / name, "ab")
         self._files.append(f)
         return f
@@ -181,7 +182,7 @@ class Desktop:
         desktop. OUTPUT names an artifacts file for its stdout and stderr;
         ENV adds to its environment."""
         if output is not None:
-            popen.setdefault("stdout", self._output(output))
+            popen.setdefault("stdout", self.output_file(output))
             popen.setdefault("stderr", subprocess.STDOUT)
         process = subprocess.Popen([wine.WINE64, *map(str, args)], env=self.environment(env), **popen)
         self._processes.append(process)

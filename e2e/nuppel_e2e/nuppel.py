@@ -16,6 +16,8 @@ SETTINGS_KEY = r"Software\nuppel\setting"
 # comes as the x of a WM_MOUSEMOVE, as the shell sends it.
 WM_LBUTTONUP = 514
 WM_RBUTTONUP = 517
+# The tray menu's items, from the top.
+SEND_AWAY, OPTION, ABOUT, END = range(4)
 # On the 1024 x 768 desktop: the notification area at the right end of the
 # taskbar, and the task buttons left of it.
 TRAY_REGION = (824, 748, 200, 20)
