@@ -68,20 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         absurd_case{"nearly_full_width_lying", {-2147483600, 60, 2147483600, 400}, 2, -65, 9}),
     [](const testing::TestParamInfo<absurd_case>& info) { return info.param.name; });
 
-class on_window : public engine_fixture {
-protected:
-    void SetUp() override {
-        engine_fixture::SetUp();
-        a = add_front({200, 300, 600, 700}, "Editor", sim::noise(12));
-        tick();
-        ASSERT_EQ(m->state.mleft, 369);
-        at_placement = windows_now();
-        repaints = desk.invalidate_all_calls();
-    }
-    window_handle a = 0;
-    screen_painter at_placement;
-    int repaints = 0;
-};
+using on_window = seated_on_window;
 
 // Not excluded with both options off: the null window is the target, its
 // rectangle query fails and leaves the previous one, so nothing changed.

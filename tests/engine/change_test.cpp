@@ -7,25 +7,7 @@
 namespace nuppel::test {
 namespace {
 
-// Seated on A with r = 0.5: (369, 226), see the covered tests.
-constexpr rect target_a{200, 300, 600, 700};
-
-class change_test : public engine_fixture {
-protected:
-    void SetUp() override {
-        engine_fixture::SetUp();
-        a = add_front(target_a, "Editor", sim::checker(0x00405060, 0x00E0D0C0, 8));
-        tick();
-        ASSERT_EQ(m->state.mleft, 369);
-        repaints = desk.invalidate_all_calls();
-        rounds = desk.pending_rounds();
-        draws = random.draws();
-        at_placement = windows_now();
-    }
-    window_handle a = 0;
-    int repaints = 0, rounds = 0, draws = 0;
-    screen_painter at_placement; // what the sprite saved when it was placed
-};
+using change_test = seated_on_window;
 
 TEST_F(change_test, a_target_resized_only_at_its_bottom_is_unchanged) {
     desk.set_bounds(a, {200, 300, 600, 650});

@@ -245,4 +245,35 @@ private:
     }
 };
 
+// The character seated on a titled window in front, drawn once. With r = 0.5
+// the sprite sits at mleft = 200 + floor(0.5 * (400 - 62)) = 369,
+// mtop = 300 - 74 = 226, 62 x 124 pixels: columns 369 to 430, rows 226 to 349.
+class seated_on_window : public engine_fixture {
+public:
+    static constexpr rect target_a{200, 300, 600, 700};
+    static constexpr std::int32_t sprite_x = 369, sprite_y = 226;
+    static constexpr rect sprite_rect{369, 226, 431, 350};
+
+protected:
+    void SetUp() override {
+        engine_fixture::SetUp();
+        a = add_front(target_a, "Editor", sim::noise(11));
+        tick();
+        ASSERT_EQ(m->state.pose, 1);
+        ASSERT_EQ(m->state.mleft, sprite_x);
+        ASSERT_EQ(m->state.mtop, sprite_y);
+        ASSERT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 0));
+        at_placement = windows_now();
+        repaints = desk.invalidate_all_calls();
+        rounds = desk.pending_rounds();
+        draws = random.draws();
+    }
+
+    window_handle a = 0;
+    // What the sprite saved when it was placed: each erase writes it back.
+    screen_painter at_placement;
+    // The counts after the first draw.
+    int repaints = 0, rounds = 0, draws = 0;
+};
+
 } // namespace nuppel::test

@@ -7,29 +7,7 @@
 namespace nuppel::test {
 namespace {
 
-// The target: with r = 0.5 the seated sprite sits at (369, 226), 62 x 124,
-// that is columns 369 to 430 and rows 226 to 349:
-// mleft = 200 + floor(0.5 * (400 - 62)) = 369, mtop = 300 - 74 = 226.
-constexpr rect target_a{200, 300, 600, 700};
-constexpr std::int32_t sprite_x = 369, sprite_y = 226;
-constexpr rect sprite_rect{369, 226, 431, 350};
-
-class on_target : public engine_fixture {
-protected:
-    void SetUp() override {
-        engine_fixture::SetUp();
-        a = add_front(target_a, "Editor", sim::noise(11));
-        tick();
-        ASSERT_EQ(m->state.pose, 1);
-        ASSERT_EQ(m->state.mleft, sprite_x);
-        ASSERT_EQ(m->state.mtop, sprite_y);
-        ASSERT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 0));
-        at_placement = windows_now();
-    }
-    window_handle a = 0;
-    // Each erase writes back what lay under the sprite when it was placed.
-    screen_painter at_placement;
-};
+using on_target = seated_on_window;
 
 struct exclusion_case {
     const char* name;
@@ -128,7 +106,7 @@ TEST_P(covered_test, an_excluded_window_over_the_sprite_wipes_it_once_and_draws_
 
 INSTANTIATE_TEST_SUITE_P(
     windows, covered_test,
-    testing::Values(cover_case{"equal_rectangle", sprite_rect, false},
+    testing::Values(cover_case{"equal_rectangle", seated_on_window::sprite_rect, false},
                     // The left edges are equal, so the sprite's is not inside and the
                     // sprite does not span the columns; its right edge lies beyond.
                     cover_case{"same_left_edge_sprite_wider", {369, 200, 420, 400}, false},
