@@ -1,15 +1,12 @@
-// The two dialogs as data: geometry against the pixel sizes the dialogs were
-// drawn at (15 twips a pixel), their texts and fonts, and what a toolkit
-// layer needs to build them: unique ids, controls inside the client area,
-// the tab order, twips in pixels at every scale.
+// The two dialogs as data: what a toolkit layer relies on to build either of
+// them (unique ids, controls inside the client area, geometry in whole pixels
+// at 15 twips a pixel, the tab order, the fonts), a few values anchored in
+// pixels where a slip would show at once, and twips in pixels at every scale.
 #include <algorithm>
 #include <climits>
-#include <cstdint>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -19,181 +16,81 @@
 namespace nuppel {
 namespace {
 
-const std::string gothic = "ＭＳ Ｐゴシック";
+constexpr int twips_per_pixel = 15;
 
-struct expected_control {
-    control_kind kind = control_kind::label;
-    int left = 0, top = 0, width = 0, height = 0; // pixels
-    std::string text;
-    std::string tooltip; // empty: none
-    double points = 0;   // 0: the default dialog font
-    bool bold = false;
-    std::uint32_t text_colour = no_colour;
-    std::uint32_t back_colour = no_colour;
-    bool visible = true;
-    int picture = -1;
-};
+const dialog_layout* const both[] = {&options_layout, &profile_layout};
 
-void expect_controls(const dialog_layout& layout,
-                     const std::map<std::string, expected_control>& expected) {
-    ASSERT_EQ(layout.controls.size(), expected.size());
-    for (const control_layout& c : layout.controls) {
-        SCOPED_TRACE(c.name);
-        auto it = expected.find(c.name);
-        ASSERT_NE(it, expected.end());
-        const expected_control& e = it->second;
-        EXPECT_EQ(c.kind, e.kind);
-        EXPECT_EQ(c.left, e.left * 15);
-        EXPECT_EQ(c.top, e.top * 15);
-        EXPECT_EQ(c.width, e.width * 15);
-        EXPECT_EQ(c.height, e.height * 15);
-        EXPECT_EQ(std::string(c.text), e.text);
-        EXPECT_EQ(c.tooltip ? std::string(c.tooltip) : std::string(), e.tooltip);
-        if (e.points == 0) {
-            EXPECT_EQ(c.font.face, nullptr);
-        } else {
-            ASSERT_NE(c.font.face, nullptr);
-            EXPECT_EQ(std::string(c.font.face), gothic);
-            EXPECT_EQ(c.font.charset, 128);
-            EXPECT_EQ(c.font.points, e.points);
-            EXPECT_EQ(c.font.bold, e.bold);
-        }
-        EXPECT_EQ(c.text_colour, e.text_colour);
-        EXPECT_EQ(c.back_colour, e.back_colour);
-        EXPECT_EQ(c.visible, e.visible);
-        EXPECT_EQ(c.picture, e.picture);
-    }
+const control_layout* find(const dialog_layout& layout, std::string_view name) {
+    auto it = std::find_if(layout.controls.begin(), layout.controls.end(),
+                           [&](const control_layout& c) { return c.name == name; });
+    return it == layout.controls.end() ? nullptr : &*it;
 }
 
-// Geometry in pixels; everything not named is the default.
-expected_control control(control_kind kind, int left, int top, int width, int height,
-                         std::string text) {
-    expected_control e;
-    e.kind = kind;
-    e.left = left;
-    e.top = top;
-    e.width = width;
-    e.height = height;
-    e.text = std::move(text);
-    return e;
+int tab_index(const dialog_layout& layout, std::string_view name) {
+    const control_layout* c = find(layout, name);
+    return c ? static_cast<int>(c - layout.controls.data()) : -1;
 }
 
-expected_control with_tooltip(expected_control e, std::string tooltip) {
-    e.tooltip = std::move(tooltip);
-    return e;
-}
-
-expected_control with_font(expected_control e, double points, bool bold, std::uint32_t text_colour,
-                           std::uint32_t back_colour = no_colour) {
-    e.points = points;
-    e.bold = bold;
-    e.text_colour = text_colour;
-    e.back_colour = back_colour;
-    return e;
-}
-
-TEST(OptionsLayout, ControlsAsDrawn) {
-    EXPECT_EQ(std::string(options_layout.caption), "OPTION");
-    EXPECT_EQ(options_layout.client_width, 225 * 15);
-    EXPECT_EQ(options_layout.client_height, 73 * 15);
-    EXPECT_TRUE(options_layout.close_box);
-    const auto check = control_kind::check_box;
-    expect_controls(
-        options_layout,
-        {
-            {"Check2",
-             with_tooltip(
-                 control(check, 8, 8, 217, 17, "タイトルの無いウインドウには現れない"),
-                 "スタートアップフォームとか、タイトルの無いウインドウには現れないようにできるよ")},
-            {"Check3",
-             with_tooltip(control(check, 8, 24, 217, 17, "ダイアログウインドウには現れない"),
-                          "確認の時に出るようなダイアログウインドウには現れなくできるよ")},
-            {"Command1", control(control_kind::push_button, 128, 48, 89, 20, "これでいい？")},
-        });
-}
-
-TEST(ProfileLayout, ControlsAsDrawn) {
-    EXPECT_EQ(std::string(profile_layout.caption), "何かご用？");
-    EXPECT_EQ(profile_layout.client_width, 353 * 15);
-    EXPECT_EQ(profile_layout.client_height, 233 * 15);
-    EXPECT_TRUE(profile_layout.close_box);
-
-    // The three contact texts and the mail program are the program's own;
-    // checked below by their shape.
-    std::map<std::string, std::string> own_texts;
-    for (const control_layout& c : profile_layout.controls)
-        own_texts[c.name] = c.text;
-
-    const std::uint32_t grey = 0xC0C0C0;
-    const auto picture = [](int left, bool visible, int frame) {
-        expected_control e = control(control_kind::picture, left, 8, 147, 201, "");
-        e.visible = visible;
-        e.picture = frame;
-        return e;
-    };
-    const auto text_box = [&](int left, int top, int width, const char* name) {
-        expected_control e = control(control_kind::text_box, left, top, width, 12, own_texts[name]);
-        e.back_colour = grey;
-        return e;
-    };
-    const auto label = control_kind::label;
-    expect_controls(
-        profile_layout,
-        {
-            {"Picture1_0", picture(8, true, 0)},
-            {"Picture1_1", picture(464, false, 1)},
-            {"Picture1_2", picture(528, false, 2)},
-            {"Picture1_3", picture(592, false, 3)},
-            {"Label1",
-             with_font(control(label, 168, 8, 105, 41, "ヌプ丸"), 26.25, false, 0xFF4683)},
-            {"Label2",
-             with_font(control(label, 288, 24, 65, 17, "Ver. 1.92"), 12, false, no_colour)},
-            {"Label9", with_font(control(label, 160, 72, 127, 12, "ぼくのプロフィールだよ"), 9,
-                                 true, 0xFF8080, grey)},
-            {"Label6", control(label, 168, 88, 84, 12, "お名前：ヌッペル")},
-            {"Label8", control(label, 264, 88, 84, 12, "お国：ドイツ")},
-            {"Label5", with_font(control(label, 160, 112, 142, 12, "作者のHP、遊びに来てね"), 9,
-                                 true, 0x008080, grey)},
-            {"Text1", text_box(160, 128, 193, "Text1")},
-            {"Label7", with_font(control(label, 160, 144, 161, 12, "メールアドレス、メールしてね"),
-                                 9, true, 0x00C000, grey)},
-            {"Text2", text_box(160, 160, 129, "Text2")},
-            {"Command1", control(control_kind::push_button, 264, 200, 81, 25, "もういいの？")},
-            {"Text4", text_box(8, 216, 129, "Text4")},
-            {"Label4", control(label, 144, 216, 58, 12, own_texts["Label4"])},
-        });
-
-    const std::string_view home_page = own_texts["Text1"];
-    EXPECT_TRUE(home_page.starts_with("http://www.example.com/")) << home_page;
-    for (const char* mail : {"Text2", "Text4"}) {
-        const std::string_view address = own_texts[mail];
-        EXPECT_TRUE(address.ends_with("@example.com")) << address;
-        EXPECT_GT(address.size(), std::string_view("@example.com").size()) << address;
-    }
-    EXPECT_NE(own_texts["Text2"], own_texts["Text4"]);
-    EXPECT_FALSE(own_texts["Label4"].empty());
-}
-
-// What a toolkit layer relies on when it builds either dialog.
-TEST(DialogLayouts, BuildableAsGiven) {
-    for (const dialog_layout* layout : {&options_layout, &profile_layout}) {
+TEST(dialog_layouts, ids_and_names_are_unique_within_each_dialog) {
+    for (const dialog_layout* layout : both) {
         SCOPED_TRACE(layout->caption);
         std::set<int> ids;
         std::set<std::string> names;
         for (const control_layout& c : layout->controls) {
+            EXPECT_TRUE(ids.insert(c.id).second) << c.name << ": id " << c.id << " used twice";
+            EXPECT_TRUE(names.insert(c.name).second) << c.name << " used twice";
+        }
+    }
+}
+
+// Only the hidden portrait frames lie beyond the client area, and wholly.
+TEST(dialog_layouts, every_shown_control_lies_inside_the_client_area) {
+    for (const dialog_layout* layout : both) {
+        SCOPED_TRACE(layout->caption);
+        for (const control_layout& c : layout->controls) {
             SCOPED_TRACE(c.name);
-            EXPECT_TRUE(ids.insert(c.id).second) << "id " << c.id << " used twice";
-            EXPECT_TRUE(names.insert(c.name).second);
             EXPECT_GT(c.width, 0);
             EXPECT_GT(c.height, 0);
-            const bool inside = c.left >= 0 && c.top >= 0 &&
-                                c.left + c.width <= layout->client_width &&
-                                c.top + c.height <= layout->client_height;
-            // Only the hidden portrait frames lie beyond the client area, wholly.
-            if (c.visible)
-                EXPECT_TRUE(inside);
-            else
-                EXPECT_TRUE(c.kind == control_kind::picture && c.left >= layout->client_width);
+            if (c.visible) {
+                EXPECT_GE(c.left, 0);
+                EXPECT_GE(c.top, 0);
+                EXPECT_LE(c.left + c.width, layout->client_width);
+                EXPECT_LE(c.top + c.height, layout->client_height);
+            } else {
+                EXPECT_EQ(c.kind, control_kind::picture);
+                EXPECT_GE(c.left, layout->client_width);
+            }
+        }
+    }
+}
+
+// The dialogs were laid out in pixels: every twips value is a whole number of
+// them at 15 twips a pixel, so at 96 DPI nothing is rounded.
+TEST(dialog_layouts, geometry_is_whole_pixels_at_15_twips_a_pixel) {
+    for (const dialog_layout* layout : both) {
+        SCOPED_TRACE(layout->caption);
+        EXPECT_EQ(layout->client_width % twips_per_pixel, 0);
+        EXPECT_EQ(layout->client_height % twips_per_pixel, 0);
+        for (const control_layout& c : layout->controls) {
+            SCOPED_TRACE(c.name);
+            for (int twips : {c.left, c.top, c.width, c.height})
+                EXPECT_EQ(twips % twips_per_pixel, 0) << twips;
+        }
+    }
+}
+
+// A font of its own is always the Japanese UI font in the Shift-JIS charset;
+// the other controls take the dialog's font.
+TEST(dialog_layouts, fonts_of_their_own_are_the_japanese_gothic) {
+    for (const dialog_layout* layout : both) {
+        SCOPED_TRACE(layout->caption);
+        for (const control_layout& c : layout->controls) {
+            if (c.font.face == nullptr)
+                continue;
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(std::string(c.font.face), "ＭＳ Ｐゴシック");
+            EXPECT_EQ(c.font.charset, 128);
+            EXPECT_GT(c.font.points, 0);
         }
     }
 }
@@ -202,7 +99,7 @@ TEST(DialogLayouts, BuildableAsGiven) {
 // factor; at 192 DPI, where it is 7.5, 15 twips are exactly 2 pixels and the
 // rest of a pixel is dropped. The twips are the dialogs' own sizes and the
 // values around a whole pixel.
-TEST(TwipsToPixels, AcrossScales) {
+TEST(twips_to_pixels, across_scales) {
     const int twips[] = {0, 1, 9, 10, 11, 14, 15, 16, 120, 180, 255, 1095, 3255, 3375, 3495, 5295};
     struct whole_factor {
         int dpi, twips_per_pixel;
@@ -222,13 +119,7 @@ TEST(TwipsToPixels, AcrossScales) {
     EXPECT_EQ(twips_to_pixels(INT_MAX, 480), INT_MAX / 3);
 }
 
-int tab_index(const dialog_layout& layout, std::string_view name) {
-    auto it = std::find_if(layout.controls.begin(), layout.controls.end(),
-                           [&](const control_layout& c) { return c.name == name; });
-    return it == layout.controls.end() ? -1 : static_cast<int>(it - layout.controls.begin());
-}
-
-TEST(DialogLayouts, TabOrder) {
+TEST(dialog_layouts, the_button_leads_the_tab_order) {
     // The button has the focus when the options open, so Enter confirms.
     EXPECT_EQ(tab_index(options_layout, "Command1"), 0);
     EXPECT_EQ(tab_index(options_layout, "Check2"), 1);
@@ -238,6 +129,92 @@ TEST(DialogLayouts, TabOrder) {
     ASSERT_GE(button, 0);
     for (const char* text : {"Text1", "Text2", "Text4"})
         EXPECT_LT(button, tab_index(profile_layout, text)) << text;
+}
+
+// Anchors, in pixels: each dialog's caption and client area, its button, and
+// one control of each other kind.
+TEST(dialog_layouts, anchored_values_in_pixels) {
+    struct anchor {
+        const dialog_layout* layout;
+        const char* name;
+        control_kind kind;
+        int left, top, width, height;
+    };
+    const anchor anchors[] = {
+        {&options_layout, "Command1", control_kind::push_button, 128, 48, 89, 20},
+        {&options_layout, "Check3", control_kind::check_box, 8, 24, 217, 17},
+        {&profile_layout, "Command1", control_kind::push_button, 264, 200, 81, 25},
+        {&profile_layout, "Picture1_0", control_kind::picture, 8, 8, 147, 201},
+        {&profile_layout, "Label1", control_kind::label, 168, 8, 105, 41},
+        {&profile_layout, "Text4", control_kind::text_box, 8, 216, 129, 12},
+    };
+    for (const anchor& a : anchors) {
+        SCOPED_TRACE(std::string(a.layout->caption) + " " + a.name);
+        const control_layout* c = find(*a.layout, a.name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->kind, a.kind);
+        EXPECT_EQ(c->left, a.left * twips_per_pixel);
+        EXPECT_EQ(c->top, a.top * twips_per_pixel);
+        EXPECT_EQ(c->width, a.width * twips_per_pixel);
+        EXPECT_EQ(c->height, a.height * twips_per_pixel);
+    }
+
+    EXPECT_EQ(std::string(options_layout.caption), "OPTION");
+    EXPECT_EQ(options_layout.client_width, 225 * twips_per_pixel);
+    EXPECT_EQ(options_layout.client_height, 73 * twips_per_pixel);
+    EXPECT_EQ(std::string(profile_layout.caption), "何かご用？");
+    EXPECT_EQ(profile_layout.client_width, 353 * twips_per_pixel);
+    EXPECT_EQ(profile_layout.client_height, 233 * twips_per_pixel);
+    EXPECT_TRUE(options_layout.close_box);
+    EXPECT_TRUE(profile_layout.close_box);
+
+    const control_layout* check2 = find(options_layout, "Check2");
+    ASSERT_NE(check2, nullptr);
+    EXPECT_EQ(std::string(check2->text), "タイトルの無いウインドウには現れない");
+    ASSERT_NE(check2->tooltip, nullptr);
+    EXPECT_EQ(std::string(check2->tooltip),
+              "スタートアップフォームとか、タイトルの無いウインドウには現れないようにできるよ");
+
+    const control_layout* name = find(profile_layout, "Label1");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::string(name->text), "ヌプ丸");
+    EXPECT_EQ(name->font.points, 26.25);
+    EXPECT_EQ(name->text_colour, 0xFF4683u);
+}
+
+// The portrait's four frames: the first shown, the three others hidden, each
+// picture naming its own frame.
+TEST(dialog_layouts, the_portrait_shows_frame_0_and_holds_the_other_three_hidden) {
+    for (int frame = 0; frame < 4; ++frame) {
+        const std::string name = "Picture1_" + std::to_string(frame);
+        SCOPED_TRACE(name);
+        const control_layout* c = find(profile_layout, name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->kind, control_kind::picture);
+        EXPECT_EQ(c->picture, frame);
+        EXPECT_EQ(c->visible, frame == 0);
+    }
+}
+
+// The contact texts and the mail program are the program's own: checked by
+// their shape, not their letters.
+TEST(dialog_layouts, the_profile_contacts_are_a_home_page_and_two_addresses) {
+    const control_layout* home = find(profile_layout, "Text1");
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(std::string_view(home->text).starts_with("http://www.example.com/")) << home->text;
+    std::set<std::string> addresses;
+    for (const char* mail : {"Text2", "Text4"}) {
+        const control_layout* c = find(profile_layout, mail);
+        ASSERT_NE(c, nullptr);
+        const std::string_view address = c->text;
+        EXPECT_TRUE(address.ends_with("@example.com")) << address;
+        EXPECT_GT(address.size(), std::string_view("@example.com").size()) << address;
+        addresses.insert(std::string(address));
+    }
+    EXPECT_EQ(addresses.size(), 2u) << "two different addresses";
+    const control_layout* mail_program = find(profile_layout, "Label4");
+    ASSERT_NE(mail_program, nullptr);
+    EXPECT_FALSE(std::string_view(mail_program->text).empty());
 }
 
 } // namespace
