@@ -8,8 +8,6 @@
 
 namespace nuppel {
 
-int talk_case(double r) { return random_case(r); }
-
 std::string date_time_text(const local_time& t) {
     std::string text;
     text += date_intro;
@@ -90,7 +88,7 @@ void perch_interaction::on_mouse_move(int buttons) {
 void perch_interaction::on_dragged() { on_timer(); }
 
 void perch_interaction::on_click() {
-    const int n = talk_case(engine_.random().next());
+    const int n = random_case(engine_.random().next());
     shell_.message_box(talk_title, talk_text(n, engine_.clk(), shell_));
 }
 

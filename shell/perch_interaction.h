@@ -11,9 +11,6 @@
 
 namespace nuppel {
 
-// The talk case for a draw r in [0, 1): floor(r * 10) + 1, so 1 to 10.
-int talk_case(double r);
-
 // "今日はねー、3月3日、" CR LF "時刻は9時5分だよ！" for 3 March, 9:05.
 std::string date_time_text(const local_time& t);
 

@@ -5,8 +5,6 @@
 
 namespace nuppel {
 
-int randomtip_case(double r) { return random_case(r); }
-
 std::string randomtip_text(int k) {
     const profile_tip& tip = profile_tips.at(static_cast<std::size_t>(k - 1));
     std::string text;
@@ -28,7 +26,7 @@ void profile_dialog::open() {
 }
 
 void profile_dialog::randomtip() {
-    view_.set_portrait_tip(randomtip_text(randomtip_case(random_.next())));
+    view_.set_portrait_tip(randomtip_text(random_case(random_.next())));
 }
 
 void profile_dialog::blink() {

@@ -30,8 +30,8 @@ inline constexpr std::array<profile_tip, 10> profile_tips{{
     {true, "「Auf Wiedersehen:アウヴィダセン」は「さようなら」だよ！"},
 }};
 
-// The tip for a draw r in [0, 1): k = floor(10 r) + 1.
-int randomtip_case(double r);
+// Tip k (1 to 10, random_case of a draw), after the lesson prefix where it
+// is a lesson.
 std::string randomtip_text(int k);
 
 } // namespace nuppel

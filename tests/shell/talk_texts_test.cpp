@@ -9,26 +9,25 @@
 #include "shell/perch_interaction.h"
 #include "shell/profile_dialog.h"
 #include "shell/profile_tips.h"
+#include "shell/random_case.h"
 
 namespace nuppel {
 namespace {
 
-// Both the talk and the profile tip split [0, 1) into ten tenths.
-TEST(RandomCase, EachTenthGivesItsCaseAtBothEnds) {
+// The talk and the profile tip both draw their case so: [0, 1) in ten tenths.
+TEST(random_case, each_tenth_gives_its_case_at_both_ends) {
     for (int k = 0; k < 10; ++k) {
         const double low = k / 10.0;
         const double high = (k + 1) / 10.0 - 1e-12;
         SCOPED_TRACE("tenth " + std::to_string(k));
-        EXPECT_EQ(talk_case(low), k + 1);
-        EXPECT_EQ(talk_case(high), k + 1);
-        EXPECT_EQ(randomtip_case(low), k + 1);
-        EXPECT_EQ(randomtip_case(high), k + 1);
+        EXPECT_EQ(random_case(low), k + 1);
+        EXPECT_EQ(random_case(high), k + 1);
     }
-    EXPECT_EQ(talk_case(0.0), 1);
-    EXPECT_EQ(talk_case(std::nextafter(1.0, 0.0)), 10);
+    EXPECT_EQ(random_case(0.0), 1);
+    EXPECT_EQ(random_case(std::nextafter(1.0, 0.0)), 10);
 }
 
-TEST(DateTimeText, PiecesWithoutLeadingZeros) {
+TEST(date_time_text, pieces_without_leading_zeros) {
     struct row {
         local_time t;
         const char* expected;
@@ -42,7 +41,7 @@ TEST(DateTimeText, PiecesWithoutLeadingZeros) {
         EXPECT_EQ(date_time_text(r.t), r.expected);
 }
 
-TEST(Thousands, RoundsToNearestWithTiesToEven) {
+TEST(thousands, rounds_to_nearest_with_ties_to_even) {
     struct row {
         std::uint64_t bytes, expected;
     };
@@ -66,7 +65,7 @@ TEST(Thousands, RoundsToNearestWithTiesToEven) {
         EXPECT_EQ(thousands(r.bytes), r.expected) << r.bytes << " bytes";
 }
 
-TEST(MemoryText, PercentOfThousandsLeft) {
+TEST(memory_text, percent_of_thousands_left) {
     struct row {
         memory_status status; // avail_phys, total_phys, avail_page_file, total_page_file
         std::int64_t expected;
@@ -96,7 +95,7 @@ TEST(MemoryText, PercentOfThousandsLeft) {
               "リソースの残りは45% なんだって！\r\nところで、「りそーす」って何だろうね？");
 }
 
-TEST(ProfileTips, LessonsFollowThePrefixDirectly) {
+TEST(profile_tips, lessons_follow_the_prefix_directly) {
     const std::string prefix = "簡単なドイツ語を教えてあげるね！";
     for (int k = 1; k <= 10; ++k) {
         const std::string text = randomtip_text(k);
