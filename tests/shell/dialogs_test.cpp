@@ -10,7 +10,7 @@
 namespace nuppel::test {
 namespace {
 
-TEST(Options, OpeningOnAnEmptyStoreTicksBoth) {
+TEST(options, opening_on_an_empty_store_ticks_both) {
     shell_world w;
     w.start();
     w.store.clear_log();
@@ -26,7 +26,7 @@ TEST(Options, OpeningOnAnEmptyStoreTicksBoth) {
     EXPECT_TRUE(w.writes().empty());
 }
 
-TEST(Options, ButtonStoresBothBoxesAndTheNextStartReadsThem) {
+TEST(options, button_stores_both_boxes_and_the_next_start_reads_them) {
     shell_world w;
     w.start();
     w.pick(menu_item::moption);
@@ -54,7 +54,7 @@ TEST(Options, ButtonStoresBothBoxesAndTheNextStartReadsThem) {
     EXPECT_EQ(next.writes(), (std::vector<std::string>{"option2=0", "option3=0"}));
 }
 
-TEST(Options, ClosingWithoutTheButtonStoresNothing) {
+TEST(options, closing_without_the_button_stores_nothing) {
     shell_world w;
     w.start();
     w.pick(menu_item::moption);
@@ -70,7 +70,7 @@ TEST(Options, ClosingWithoutTheButtonStoresNothing) {
     EXPECT_EQ(w.options.check2(), 1);
 }
 
-TEST(Options, OpeningAgainWhileOpenDropsUnconfirmedChanges) {
+TEST(options, opening_again_while_open_drops_unconfirmed_changes) {
     shell_world w;
     w.store.put("nuppel", "setting", "option3", "0");
     w.start();
@@ -84,7 +84,7 @@ TEST(Options, OpeningAgainWhileOpenDropsUnconfirmedChanges) {
     EXPECT_EQ(w.options.check3(), 0);
 }
 
-TEST(Options, OnlyAStoredOneTicksItsBox) {
+TEST(options, only_a_stored_one_ticks_its_box) {
     struct row {
         const char* stored;
         std::int16_t option, box;
@@ -103,7 +103,7 @@ TEST(Options, OnlyAStoredOneTicksItsBox) {
     }
 }
 
-TEST(Options, TheNextTickHonoursTheButton) {
+TEST(options, the_next_tick_honours_the_button) {
     shell_world w;
     w.start();
     // An untitled window in front: kept off it while option2 is on.
@@ -136,7 +136,7 @@ const char* const tips[] = {
     "簡単なドイツ語を教えてあげるね！「Auf Wiedersehen:アウヴィダセン」は「さようなら」だよ！",
 };
 
-TEST(Profile, EachTenthOfTheDrawPicksItsTip) {
+TEST(profile, each_tenth_of_the_draw_picks_its_tip) {
     shell_world w;
     w.start();
     for (int k = 0; k < 10; ++k) {
@@ -152,7 +152,7 @@ TEST(Profile, EachTenthOfTheDrawPicksItsTip) {
     }
 }
 
-TEST(Profile, NewTipOnLoadAndOnTheBackgroundOnly) {
+TEST(profile, new_tip_on_load_and_on_the_background_only) {
     shell_world w;
     w.start();
     w.random.queue({0.0, 0.25, 0.95});
@@ -193,7 +193,7 @@ std::vector<blink_change> changes_since(const sim::sim_profile_view& view, std::
     return out;
 }
 
-TEST(Profile, BlinksEveryFourPointEightFiveSeconds) {
+TEST(profile, blinks_every_four_point_eight_five_seconds) {
     shell_world w;
     w.start();
     w.run_for(330); // any moment after start-up
@@ -225,7 +225,7 @@ TEST(Profile, BlinksEveryFourPointEightFiveSeconds) {
     EXPECT_EQ(changes_since(w.profile, opened), expected);
 }
 
-TEST(Profile, ReopenedDuringABlinkItOpensWithOpenEyesAndFinishesTheBlink) {
+TEST(profile, reopened_during_a_blink_it_opens_with_open_eyes_and_finishes_the_blink) {
     shell_world w;
     w.start();
     w.pick(menu_item::mabout);

@@ -14,7 +14,7 @@ namespace {
 const std::string greeting = "ぼくヌッペル！面白そうだから君のデスクトップで遊んであげるよ\r\n"
                              "OPTIONで使いやすいように設定しておくといいよ";
 
-TEST(Talk, EachCaseShowsItsTextTitledWithTheName) {
+TEST(talk, each_case_shows_its_text_titled_with_the_name) {
     struct row {
         double r;
         std::string text;
@@ -50,7 +50,7 @@ TEST(Talk, EachCaseShowsItsTextTitledWithTheName) {
     }
 }
 
-TEST(Talk, ClockAndMemoryAreReadAtTheClick) {
+TEST(talk, clock_and_memory_are_read_at_the_click) {
     shell_world w;
     w.start();
     w.clk.time = {12, 31, 23, 59};
@@ -65,7 +65,7 @@ TEST(Talk, ClockAndMemoryAreReadAtTheClick) {
               "リソースの残りは28% なんだって！\r\nところで、「りそーす」って何だろうね？");
 }
 
-TEST(Drag, OnlyWithTheLeftButtonHeld) {
+TEST(drag, only_with_the_left_button_held) {
     shell_world w;
     w.start();
     w.run_for(1000);
@@ -78,7 +78,7 @@ TEST(Drag, OnlyWithTheLeftButtonHeld) {
     EXPECT_TRUE(w.shell.messages().empty());
 }
 
-TEST(Drag, TheDroppedPerchStaysThereOnTheNextDraws) {
+TEST(drag, the_dropped_perch_stays_there_on_the_next_draws) {
     shell_world w;
     w.start();
     // A titled, unexcluded window too small for any edge keeps the character
@@ -109,7 +109,7 @@ TEST(Drag, TheDroppedPerchStaysThereOnTheNextDraws) {
 // perch, and pressed, the perch is the foreground window, a new target: a
 // draw there places it afresh from the store. The store must follow the drag
 // step by step, not only at the autosave's half-second.
-TEST(Drag, DrawsDuringTheDragKeepTheWindowUnderThePointer) {
+TEST(drag, draws_during_the_drag_keep_the_window_under_the_pointer) {
     shell_world w;
     w.start();
     w.desk.activate(w.desk.add_window({{0, 0, 30, 30}, "tiny"}));
@@ -136,7 +136,7 @@ TEST(Drag, DrawsDuringTheDragKeepTheWindowUnderThePointer) {
     EXPECT_EQ(w.perch.top(), 150);
 }
 
-TEST(Autosave, BothKeysEveryHalfSecondEvenWhenStill) {
+TEST(autosave, both_keys_every_half_second_even_when_still) {
     shell_world w;
     w.start();
     w.run_for(1000); // the first placement starts the autosave
@@ -150,7 +150,7 @@ TEST(Autosave, BothKeysEveryHalfSecondEvenWhenStill) {
     EXPECT_EQ(w.writes(), expected);
 }
 
-TEST(Autosave, StopsWhenTheCharacterGoesToAWindowEdge) {
+TEST(autosave, stops_when_the_character_goes_to_a_window_edge) {
     shell_world w;
     w.start();
     w.run_for(1000);

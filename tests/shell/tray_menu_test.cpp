@@ -16,7 +16,7 @@ using sim::sim_main_window;
 const std::string present = "ボッコのところに遊びにやる";
 const std::string away = "戻っておいで";
 
-TEST(StartUp, IconOptionsAndAParkedPerchWithNothingDrawnInTheFirstSecond) {
+TEST(start_up, icon_options_and_a_parked_perch_with_nothing_drawn_in_the_first_second) {
     shell_world w;
     w.clk.seed_value = 777;
     w.start();
@@ -43,7 +43,7 @@ TEST(StartUp, IconOptionsAndAParkedPerchWithNothingDrawnInTheFirstSecond) {
     EXPECT_TRUE(w.perch.visible());
 }
 
-TEST(TrayNotification, OnlyAButtonReleaseOpensTheMenu) {
+TEST(tray_notification, only_a_button_release_opens_the_menu) {
     struct row {
         int x;
         bool opens;
@@ -73,7 +73,7 @@ TEST(TrayNotification, OnlyAButtonReleaseOpensTheMenu) {
     }
 }
 
-TEST(TrayNotification, DismissedMenuChangesNothingAndTheWindowOnlyShowedOffScreen) {
+TEST(tray_notification, dismissed_menu_changes_nothing_and_the_window_only_showed_off_screen) {
     shell_world w;
     w.start();
     w.run_for(1000); // perched
@@ -114,7 +114,7 @@ TEST(TrayNotification, DismissedMenuChangesNothingAndTheWindowOnlyShowedOffScree
     EXPECT_FALSE(w.profile.loaded());
 }
 
-TEST(ShellRestart, TheIconComesBackWithTheSameRecordAndNothingElseHappens) {
+TEST(shell_restart, the_icon_comes_back_with_the_same_record_and_nothing_else_happens) {
     shell_world w;
     w.start();
     w.run_for(2000); // perched, autosave running
@@ -171,7 +171,8 @@ void notify_during_next_tick(shell_world& w, const pumping_tick& t) {
     w.run_for(10);
 }
 
-TEST(TrayDuringATick, TheMenuOpensOnlyOnceTheTickIsOverAndTicksGoOnWhileItIsOpen) {
+TEST(tray_during_a_tick,
+     the_menu_opens_only_once_the_tick_is_over_and_ticks_go_on_while_it_is_open) {
     for (const pumping_tick& t : pumping_ticks) {
         SCOPED_TRACE(t.name);
         shell_world w;
@@ -202,7 +203,7 @@ TEST(TrayDuringATick, TheMenuOpensOnlyOnceTheTickIsOverAndTicksGoOnWhileItIsOpen
     }
 }
 
-TEST(TrayDuringATick, SendAwayFromThatMenuLeavesNothingDrawn) {
+TEST(tray_during_a_tick, send_away_from_that_menu_leaves_nothing_drawn) {
     for (const pumping_tick& t : pumping_ticks) {
         SCOPED_TRACE(t.name);
         shell_world w;
@@ -218,7 +219,7 @@ TEST(TrayDuringATick, SendAwayFromThatMenuLeavesNothingDrawn) {
     }
 }
 
-TEST(SendAway, HidesThePerchWhereItIsAndCallBackPlacesItAfresh) {
+TEST(send_away, hides_the_perch_where_it_is_and_call_back_places_it_afresh) {
     shell_world w;
     w.start();
     w.run_for(1000); // first placement at the default place
@@ -274,7 +275,7 @@ TEST(SendAway, HidesThePerchWhereItIsAndCallBackPlacesItAfresh) {
     EXPECT_EQ(w.perch.top(), 200);
 }
 
-TEST(SendAway, WipesASpriteOnAWindowEdge) {
+TEST(send_away, wipes_a_sprite_on_a_window_edge) {
     shell_world w;
     w.start();
     const window_handle editor =
@@ -290,7 +291,7 @@ TEST(SendAway, WipesASpriteOnAWindowEdge) {
     EXPECT_EQ(w.desk.screen(), w.desk.render_windows());
 }
 
-TEST(End, RepaintsRemovesTheIconAndEndsWithoutWriting) {
+TEST(end, repaints_removes_the_icon_and_ends_without_writing) {
     for (const bool sent_away : {false, true}) {
         SCOPED_TRACE(sent_away ? "while away" : "while present");
         shell_world w;
@@ -314,7 +315,7 @@ TEST(End, RepaintsRemovesTheIconAndEndsWithoutWriting) {
     }
 }
 
-TEST(CloseRequest, SavesAShownPerchThenWipesAndRemovesTheIcon) {
+TEST(close_request, saves_a_shown_perch_then_wipes_and_removes_the_icon) {
     shell_world w;
     w.start();
     w.run_for(1000);
@@ -336,7 +337,7 @@ TEST(CloseRequest, SavesAShownPerchThenWipesAndRemovesTheIcon) {
     EXPECT_TRUE(w.mainform.ended());
 }
 
-TEST(CloseRequest, AParkedPerchSavesNothing) {
+TEST(close_request, a_parked_perch_saves_nothing) {
     struct row {
         const char* name;
         bool on_edge; // parked by an edge pose rather than never placed
