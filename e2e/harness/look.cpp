@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/win32/helpers/dib.h"
+#include "platform/win32/helpers/processes.h"
 
 namespace harness {
 namespace {
@@ -83,6 +84,29 @@ bool poll(DWORD timeout_ms, F ready) {
             return false;
         pump_for(20);
     }
+}
+
+// What `find` returns once it finds something, or nothing at the deadline.
+template <typename F>
+std::vector<HWND> found_within(DWORD timeout_ms, F find) {
+    std::vector<HWND> found;
+    poll(timeout_ms, [&] {
+        found = find();
+        return !found.empty();
+    });
+    return found;
+}
+
+std::vector<HWND> children_of(HWND parent) {
+    std::vector<HWND> children;
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM param) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(param)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    return children;
 }
 
 UINT message_number(const std::string& text) {
@@ -194,15 +218,9 @@ std::string describe_window(HWND hwnd) {
 
 std::vector<DWORD> find_processes(const std::wstring& image) {
     std::vector<DWORD> pids;
-    const auto snap = win32_handles::create_toolhelp32_snapshot(TH32CS_SNAPPROCESS, 0);
-    if (!snap)
-        return pids;
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snap.get(), &entry); more;
-         more = Process32NextW(snap.get(), &entry)) {
-        if (lower(entry.szExeFile) == lower(image))
-            pids.push_back(entry.th32ProcessID);
+    for (const nuppel::win32::process_entry& p : nuppel::win32::running_processes()) {
+        if (lower(p.image) == lower(image))
+            pids.push_back(p.pid);
     }
     return pids;
 }
@@ -291,26 +309,15 @@ void cmd_post(const command& cmd, reply& out) {
 
 void cmd_texts(const command& cmd, reply& out) {
     window_query q = query_from(cmd);
-    std::vector<HWND> found;
-    poll(static_cast<DWORD>(cmd.get_int("timeout", 0)), [&] {
-        found = find_windows(q);
-        return !found.empty();
-    });
+    const std::vector<HWND> found = found_within(static_cast<DWORD>(cmd.get_int("timeout", 0)),
+                                                 [&] { return find_windows(q); });
     if (found.empty()) {
         out.fail("no such window");
         return;
     }
     HWND hwnd = found.front();
     out.say(describe_window(hwnd));
-    std::vector<HWND> children;
-    EnumChildWindows(
-        hwnd,
-        [](HWND child, LPARAM param) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(param)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&children));
-    for (HWND child : children) {
+    for (HWND child : children_of(hwnd)) {
         RECT rect{};
         GetWindowRect(child, &rect);
         // Check boxes answer BM_GETCHECK across processes: no pointers.
@@ -330,11 +337,8 @@ void cmd_texts(const command& cmd, reply& out) {
 // Waits for an open popup menu and prints it, with its items where they can
 // be read (only for menus of this process under Wine).
 void cmd_wait_menu(const command& cmd, reply& out) {
-    std::vector<HWND> menus;
-    poll(static_cast<DWORD>(cmd.get_int("timeout", 0)), [&] {
-        menus = visible_menus();
-        return !menus.empty();
-    });
+    const std::vector<HWND> menus =
+        found_within(static_cast<DWORD>(cmd.get_int("timeout", 0)), visible_menus);
     if (menus.empty()) {
         out.fail("no popup menu is open");
         return;
@@ -696,15 +700,7 @@ void cmd_taskbar(const command&, reply& out) {
         return;
     }
     out.say(describe_window(bars.front()));
-    std::vector<HWND> children;
-    EnumChildWindows(
-        bars.front(),
-        [](HWND child, LPARAM param) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(param)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&children));
-    for (HWND child : children) {
+    for (HWND child : children_of(bars.front())) {
         RECT rect{};
         GetWindowRect(child, &rect);
         out.say("child visible=" + std::to_string(IsWindowVisible(child) ? 1 : 0) +

@@ -31,11 +31,14 @@
 #include <vector>
 
 #include "platform/win32/helpers/handles.h"
+#include "platform/win32/helpers/processes.h"
 #include "platform/win32/helpers/text.h"
 
 namespace {
 
 using nuppel::win32::lower;
+using nuppel::win32::process_entry;
+using nuppel::win32::running_processes;
 using nuppel::win32::to_utf8;
 using nuppel::win32::win32_handles;
 
@@ -62,24 +65,6 @@ constexpr std::size_t peb_gdi_table_offset = 0xF8;
 bool under_wine() {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
-struct process_entry {
-    DWORD pid;
-    std::wstring image;
-};
-
-std::vector<process_entry> processes() {
-    std::vector<process_entry> found;
-    const auto snap = win32_handles::create_toolhelp32_snapshot(TH32CS_SNAPPROCESS, 0);
-    if (!snap)
-        return found;
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snap.get(), &entry); more;
-         more = Process32NextW(snap.get(), &entry))
-        found.push_back({entry.th32ProcessID, entry.szExeFile});
-    return found;
 }
 
 void say(const char* key, const std::string& value) { std::printf("%s=%s\n", key, value.c_str()); }
@@ -270,7 +255,7 @@ int wmain(int argc, wchar_t** argv) {
     const unsigned long pid = std::wcstoul(target.c_str(), &end, 0);
     int failed = 0;
     bool found = false;
-    for (const process_entry& p : processes()) {
+    for (const process_entry& p : running_processes()) {
         const bool match = (end && *end == L'\0' && !target.empty())
                                ? p.pid == pid
                                : lower(p.image) == lower(target);

@@ -14,36 +14,36 @@ namespace nuppel::win32 {
 
 class win32_handles;
 
+// A handle, or a record of one, that holds nothing when it is all zero (null);
+// the traits below add the call that releases it.
+template <typename T>
+struct zero_is_empty {
+    using type = T;
+    static type invalid() noexcept { return {}; }
+    using factory = win32_handles;
+};
+
 // GetDC(window) → ReleaseDC(window, dc): the DC remembers the window it came from.
 struct window_dc {
     HWND window = nullptr;
     HDC dc = nullptr;
     friend bool operator==(const window_dc&, const window_dc&) = default;
 };
-struct release_dc_traits {
-    using type = window_dc;
-    static type invalid() noexcept { return {}; }
-    static void close(type h) noexcept { ReleaseDC(h.window, h.dc); }
-    using factory = win32_handles;
+struct release_dc_traits : zero_is_empty<window_dc> {
+    static void close(window_dc h) noexcept { ReleaseDC(h.window, h.dc); }
 };
 using unique_release_dc = unique_handle<release_dc_traits>;
 
 // CreateCompatibleDC → DeleteDC.
-struct delete_dc_traits {
-    using type = HDC;
-    static type invalid() noexcept { return nullptr; }
-    static void close(type h) noexcept { DeleteDC(h); }
-    using factory = win32_handles;
+struct delete_dc_traits : zero_is_empty<HDC> {
+    static void close(HDC h) noexcept { DeleteDC(h); }
 };
 using unique_delete_dc = unique_handle<delete_dc_traits>;
 
 // Bitmaps, fonts and brushes → DeleteObject.
 template <typename T>
-struct delete_object_traits {
-    using type = T;
-    static type invalid() noexcept { return nullptr; }
-    static void close(type h) noexcept { DeleteObject(h); }
-    using factory = win32_handles;
+struct delete_object_traits : zero_is_empty<T> {
+    static void close(T h) noexcept { DeleteObject(h); }
 };
 using unique_bitmap = unique_handle<delete_object_traits<HBITMAP>>;
 using unique_font = unique_handle<delete_object_traits<HFONT>>;
@@ -55,48 +55,33 @@ struct selection {
     HGDIOBJ previous = nullptr;
     friend bool operator==(const selection&, const selection&) = default;
 };
-struct restore_selection_traits {
-    using type = selection;
-    static type invalid() noexcept { return {}; }
-    static void close(type h) noexcept { SelectObject(h.dc, h.previous); }
-    using factory = win32_handles;
+struct restore_selection_traits : zero_is_empty<selection> {
+    static void close(selection h) noexcept { SelectObject(h.dc, h.previous); }
 };
 using unique_select_object = unique_handle<restore_selection_traits>;
 
 // CreateMenu / CreatePopupMenu → DestroyMenu (a menu bar takes its popups with it).
-struct destroy_menu_traits {
-    using type = HMENU;
-    static type invalid() noexcept { return nullptr; }
-    static void close(type h) noexcept { DestroyMenu(h); }
-    using factory = win32_handles;
+struct destroy_menu_traits : zero_is_empty<HMENU> {
+    static void close(HMENU h) noexcept { DestroyMenu(h); }
 };
 using unique_destroy_menu = unique_handle<destroy_menu_traits>;
 
 // RegOpenKeyEx / RegCreateKeyEx → RegCloseKey.
-struct reg_close_key_traits {
-    using type = HKEY;
-    static type invalid() noexcept { return nullptr; }
-    static void close(type h) noexcept { RegCloseKey(h); }
-    using factory = win32_handles;
+struct reg_close_key_traits : zero_is_empty<HKEY> {
+    static void close(HKEY h) noexcept { RegCloseKey(h); }
 };
 using unique_reg_close_key = unique_handle<reg_close_key_traits>;
 
 // LoadImage without LR_SHARED → DestroyIcon.
-struct destroy_icon_traits {
-    using type = HICON;
-    static type invalid() noexcept { return nullptr; }
-    static void close(type h) noexcept { DestroyIcon(h); }
-    using factory = win32_handles;
+struct destroy_icon_traits : zero_is_empty<HICON> {
+    static void close(HICON h) noexcept { DestroyIcon(h); }
 };
 using unique_destroy_icon = unique_handle<destroy_icon_traits>;
 
 // CreateWindowEx → DestroyWindow. A window that the system destroys first
 // (a dialog closed by its close box) must give its owner up in WM_NCDESTROY.
-struct destroy_window_traits {
-    using type = HWND;
-    static type invalid() noexcept { return nullptr; }
-    static void close(type h) noexcept { DestroyWindow(h); }
-    using factory = win32_handles;
+struct destroy_window_traits : zero_is_empty<HWND> {
+    static void close(HWND h) noexcept { DestroyWindow(h); }
 };
 using unique_destroy_window = unique_handle<destroy_window_traits>;
 
@@ -106,20 +91,14 @@ struct window_timer {
     UINT_PTR id = 0;
     friend bool operator==(const window_timer&, const window_timer&) = default;
 };
-struct kill_timer_traits {
-    using type = window_timer;
-    static type invalid() noexcept { return {}; }
-    static void close(type h) noexcept { KillTimer(h.window, h.id); }
-    using factory = win32_handles;
+struct kill_timer_traits : zero_is_empty<window_timer> {
+    static void close(window_timer h) noexcept { KillTimer(h.window, h.id); }
 };
 using unique_kill_timer = unique_handle<kill_timer_traits>;
 
 // LoadLibraryEx → FreeLibrary.
-struct free_library_traits {
-    using type = HMODULE;
-    static type invalid() noexcept { return nullptr; }
-    static void close(type h) noexcept { FreeLibrary(h); }
-    using factory = win32_handles;
+struct free_library_traits : zero_is_empty<HMODULE> {
+    static void close(HMODULE h) noexcept { FreeLibrary(h); }
 };
 using unique_free_library = unique_handle<free_library_traits>;
 
@@ -133,31 +112,22 @@ struct window_paint {
         return a.window == b.window && a.ps.hdc == b.ps.hdc;
     }
 };
-struct end_paint_traits {
-    using type = window_paint;
-    static type invalid() noexcept { return {}; }
-    static void close(type h) noexcept { EndPaint(h.window, &h.ps); }
-    using factory = win32_handles;
+struct end_paint_traits : zero_is_empty<window_paint> {
+    static void close(window_paint h) noexcept { EndPaint(h.window, &h.ps); }
 };
 using unique_end_paint = unique_handle<end_paint_traits>;
 
 // Kernel objects (processes, threads, events, files, snapshots) → CloseHandle.
 // Failed calls return null or INVALID_HANDLE_VALUE; the factories make both
 // an empty owner.
-struct close_handle_traits {
-    using type = HANDLE;
-    static type invalid() noexcept { return nullptr; }
-    static void close(type h) noexcept { CloseHandle(h); }
-    using factory = win32_handles;
+struct close_handle_traits : zero_is_empty<HANDLE> {
+    static void close(HANDLE h) noexcept { CloseHandle(h); }
 };
 using unique_close_handle = unique_handle<close_handle_traits>;
 
 // CommandLineToArgvW → LocalFree.
-struct local_free_traits {
-    using type = LPWSTR*;
-    static type invalid() noexcept { return nullptr; }
-    static void close(type h) noexcept { LocalFree(h); }
-    using factory = win32_handles;
+struct local_free_traits : zero_is_empty<LPWSTR*> {
+    static void close(LPWSTR* h) noexcept { LocalFree(h); }
 };
 using unique_local_free_argv = unique_handle<local_free_traits>;
 
