@@ -2,8 +2,11 @@
 // Geometry is in twips (1440 per inch), converted at the screen's DPI.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
+
+#include "platform/ports/types.h"
 
 namespace nuppel {
 
@@ -48,5 +51,18 @@ struct dialog_layout {
 // rounding the factor first (7.5 to 8 at 192 DPI) would shrink the dialogs by
 // a twentieth and cut off the bottom of their one-line labels.
 int twips_to_pixels(int twips, int dpi);
+
+// What a picture control paints in its client area of width x height: the
+// picture at the top-left corner, and the dialog's colour only where the
+// picture does not reach (nowhere, on a control sized to its picture). No
+// pixel is painted twice: colour laid under the picture would show the
+// portrait blank on every repaint wherever the screen shows each drawing
+// call as it comes.
+struct picture_paint {
+    rect picture;                   // what the picture covers; empty without one
+    std::array<rect, 2> background; // right of it and below it; either may be empty
+};
+picture_paint plan_picture_paint(std::int32_t width, std::int32_t height,
+                                 std::int32_t picture_width, std::int32_t picture_height);
 
 } // namespace nuppel

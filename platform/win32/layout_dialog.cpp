@@ -315,10 +315,21 @@ LRESULT layout_dialog::colour_control(HDC dc, HWND child) {
 
 void layout_dialog::draw_picture(const DRAWITEMSTRUCT& item) {
     const control_state* c = find(item.hwndItem);
-    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
     const surface* p = c ? picture(c->frame) : nullptr;
+    const RECT& area = item.rcItem;
+    // The picture straight over the last one, the dialog's colour only beside
+    // it: filled first and then covered, the portrait would show blank for a
+    // moment on every blink.
+    const picture_paint plan = plan_picture_paint(area.right - area.left, area.bottom - area.top,
+                                                  p ? p->width() : 0, p ? p->height() : 0);
     if (p)
-        BitBlt(item.hDC, 0, 0, p->width(), p->height(), to_HDC(p->dc()), 0, 0, SRCCOPY);
+        BitBlt(item.hDC, area.left, area.top, plan.picture.right, plan.picture.bottom,
+               to_HDC(p->dc()), 0, 0, SRCCOPY);
+    for (const rect& strip : plan.background) {
+        RECT r = to_RECT(strip);
+        OffsetRect(&r, area.left, area.top);
+        FillRect(item.hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
+    }
 }
 
 LRESULT layout_dialog::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {

@@ -119,6 +119,44 @@ TEST(twips_to_pixels, across_scales) {
     EXPECT_EQ(twips_to_pixels(INT_MAX, 480), INT_MAX / 3);
 }
 
+bool inside(const rect& r, int x, int y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+// Every pixel of the control is painted exactly once: by the picture where it
+// reaches, by the dialog's colour elsewhere.
+TEST(picture_paint, each_pixel_once) {
+    struct paint_case {
+        const char* what;
+        int width, height, picture_width, picture_height;
+    };
+    const paint_case cases[] = {
+        {"sized to its picture", 7, 5, 7, 5},
+        {"larger than its picture", 7, 5, 4, 3},
+        {"wider only", 7, 5, 4, 5},
+        {"taller only", 7, 5, 7, 3},
+        {"smaller than its picture", 4, 3, 7, 5},
+        {"no picture", 7, 5, 0, 0},
+        {"no client area", 0, 0, 7, 5},
+    };
+    for (const paint_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const picture_paint plan =
+            plan_picture_paint(c.width, c.height, c.picture_width, c.picture_height);
+        for (int y = -1; y <= c.height; ++y) {
+            for (int x = -1; x <= c.width; ++x) {
+                const bool in_item = x >= 0 && y >= 0 && x < c.width && y < c.height;
+                const bool under_picture = in_item && x < c.picture_width && y < c.picture_height;
+                int paints = inside(plan.picture, x, y) ? 1 : 0;
+                for (const rect& r : plan.background)
+                    paints += inside(r, x, y) ? 1 : 0;
+                EXPECT_EQ(inside(plan.picture, x, y), under_picture) << "at " << x << "," << y;
+                EXPECT_EQ(paints, in_item ? 1 : 0) << "paints at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(dialog_layouts, the_button_leads_the_tab_order) {
     // The button has the focus when the options open, so Enter confirms.
     EXPECT_EQ(tab_index(options_layout, "Command1"), 0);
