@@ -28,6 +28,13 @@ bool sprite_covered(const rect& fg, std::int64_t x, std::int64_t y, std::int64_t
            (top_edge_inside || bottom_edge_inside || spans_rows);
 }
 
+// Where the user sees the window: its visible frame, or its window rectangle
+// where the system reports no frame. A failed query leaves `out` as it was.
+void read_window_rect(desktop& desk, window_handle wnd, rect& out) {
+    if (!desk.visible_frame(wnd, out))
+        desk.window_rect(wnd, out);
+}
+
 } // namespace
 
 void mascot::tick() {
@@ -62,7 +69,7 @@ void mascot::tick() {
     } else {
         s.target_wnd = s.last_wnd;
         rect fg{};
-        desk.window_rect(desk.foreground_window(), fg);
+        read_window_rect(desk, desk.foreground_window(), fg);
         // Before the first draw on a target (pose 0) the sprite has no size.
         const pose_geometry* drawn = geometry_of(s.pose);
         if (sprite_covered(fg, s.mleft, s.mtop, drawn ? drawn->w : 0, drawn ? drawn->h : 0)) {
@@ -77,7 +84,7 @@ void mascot::tick() {
 
     // A change of the target's rectangle places the sprite afresh. Its bottom
     // is not compared.
-    desk.window_rect(s.target_wnd, s.target_rect);
+    read_window_rect(desk, s.target_wnd, s.target_rect);
     const bool changed = s.target_rect.left != s.last_rect.left ||
                          s.target_rect.top != s.last_rect.top ||
                          s.target_rect.right != s.last_rect.right;

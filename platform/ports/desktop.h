@@ -22,6 +22,12 @@ public:
     virtual std::intptr_t dialog_procedure(window_handle wnd) = 0;
     // GetWindowRect; a failed query leaves `out` as it was.
     virtual void window_rect(window_handle wnd, rect& out) = 0;
+    // DwmGetWindowAttribute(DWMWA_EXTENDED_FRAME_BOUNDS): the window's frame
+    // as the user sees it, without the invisible resize borders that Windows
+    // 10 and 11 count in its window rectangle. False, and `out` as it was,
+    // where the system reports none: without desktop composition, under Wine,
+    // for a null or stale window.
+    virtual bool visible_frame(window_handle wnd, rect& out) = 0;
     // Invalidates and redraws every window on the screen, the desktop
     // background included, within `area`, before it returns.
     virtual void invalidate_all(const rect& area) = 0;

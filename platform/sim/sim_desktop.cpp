@@ -9,8 +9,24 @@ namespace {
 // GetWindowTextA with a buffer of 255 characters copies at most 254 and the NUL.
 constexpr int title_buffer = 255;
 
-bool contains(const rect& r, std::int64_t x, std::int64_t y) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+// A rectangle in 64 bits, where insets may take it past the int32 range.
+struct box {
+    std::int64_t left, top, right, bottom;
+};
+
+// The part of the window that shows: its visible frame where it has one.
+box shown_part(const window_spec& s) {
+    const frame_insets in = s.frame.value_or(frame_insets{});
+    return {std::int64_t{s.bounds.left} + in.left, std::int64_t{s.bounds.top} + in.top,
+            std::int64_t{s.bounds.right} - in.right, std::int64_t{s.bounds.bottom} - in.bottom};
+}
+
+bool contains(const box& b, std::int64_t x, std::int64_t y) {
+    return x >= b.left && x < b.right && y >= b.top && y < b.bottom;
+}
+
+std::int32_t clamped(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {
@@ -84,6 +100,15 @@ void sim_desktop::window_rect(window_handle wnd, rect& out) {
         out = w->traits.bounds;
 }
 
+bool sim_desktop::visible_frame(window_handle wnd, rect& out) {
+    const window* w = find(wnd);
+    if (!w || !w->traits.frame)
+        return false;
+    const box b = shown_part(w->traits);
+    out = {clamped(b.left), clamped(b.top), clamped(b.right), clamped(b.bottom)};
+    return true;
+}
+
 void sim_desktop::invalidate_all(const rect& area) {
     ++invalidate_all_calls_;
     last_invalidate_area_ = area;
@@ -111,7 +136,7 @@ int sim_desktop::top_window_at(std::int64_t x, std::int64_t y, window_handle ign
     for (int i = static_cast<int>(windows_.size()) - 1; i >= 0; --i) {
         const window& w = windows_[static_cast<std::size_t>(i)];
         const window_spec& s = w.traits;
-        if (s.visible && contains(s.bounds, x, y) && (ignore == 0 || w.handle != ignore))
+        if (s.visible && contains(shown_part(s), x, y) && (ignore == 0 || w.handle != ignore))
             return i;
     }
     return -1;
@@ -139,10 +164,11 @@ void sim_desktop::paint_windows(framebuffer& fb, const rect& area) const {
         const window_spec& s = w.traits;
         if (!s.visible || !s.paint)
             continue;
-        const std::int64_t x0 = std::max<std::int64_t>({area.left, s.bounds.left, 0});
-        const std::int64_t y0 = std::max<std::int64_t>({area.top, s.bounds.top, 0});
-        const std::int64_t x1 = std::min<std::int64_t>({area.right, s.bounds.right, fb.width});
-        const std::int64_t y1 = std::min<std::int64_t>({area.bottom, s.bounds.bottom, fb.height});
+        const box shown = shown_part(s);
+        const std::int64_t x0 = std::max<std::int64_t>({area.left, shown.left, 0});
+        const std::int64_t y0 = std::max<std::int64_t>({area.top, shown.top, 0});
+        const std::int64_t x1 = std::min<std::int64_t>({area.right, shown.right, fb.width});
+        const std::int64_t y1 = std::min<std::int64_t>({area.bottom, shown.bottom, fb.height});
         for (std::int64_t y = y0; y < y1; ++y) {
             std::uint32_t* row =
                 &fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width)];

@@ -25,6 +25,11 @@ window_painter checker(std::uint32_t a, std::uint32_t b, int cell);
 // the same seed always the same one.
 window_painter noise(std::uint32_t seed);
 
+// How far a window's visible frame lies inside its rectangle on each side.
+struct frame_insets {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct window_spec {
     rect bounds;
     std::string title; // narrow text as GetWindowTextA would copy it
@@ -32,6 +37,12 @@ struct window_spec {
     window_painter paint = solid(0x00C0C0C0u);
     bool visible = true;
     bool topmost = false;
+    // With desktop composition, the invisible resize borders that Windows 10
+    // and 11 count in the window's rectangle (7, 0, 7, 7 at 96 DPI): the
+    // window paints only inside them, what lies under them shows through, and
+    // the frame query reports the rest. None: no composition, and the frame
+    // query fails.
+    std::optional<frame_insets> frame = std::nullopt;
 };
 
 class sim_desktop final : public desktop {
@@ -46,6 +57,7 @@ public:
     int window_text_length(window_handle wnd) override;
     std::intptr_t dialog_procedure(window_handle wnd) override;
     void window_rect(window_handle wnd, rect& out) override;
+    bool visible_frame(window_handle wnd, rect& out) override;
     void invalidate_all(const rect& area) override;
     void taskbar_pos(appbar_data& data) override;
     std::int32_t screen_width() override { return screen_.width; }

@@ -1,12 +1,25 @@
 #include "platform/win32/win32_desktop.h"
 
 #include <windows.h>
+#include <dwmapi.h>
 #include <shellapi.h>
 
 #include "platform/win32/convert.h"
 #include "platform/win32/helpers/handles.h"
 
 namespace nuppel::win32 {
+
+// dwmapi is not imported: it is a system DLL, taken from the system
+// directory only, as the common controls are, and where it or the function
+// is missing every frame query falls back to the window rectangle.
+win32_desktop::win32_desktop(message_pump& pump)
+    : pump_(pump), dwmapi_(win32_handles::load_system_library(L"dwmapi.dll")) {
+    if (dwmapi_)
+        // Through a function type of no arguments, which any other converts
+        // to and from without a warning.
+        get_window_attribute_ = reinterpret_cast<decltype(get_window_attribute_)>(
+            reinterpret_cast<void (*)()>(GetProcAddress(dwmapi_.get(), "DwmGetWindowAttribute")));
+}
 
 window_handle win32_desktop::foreground_window() { return to_handle(GetForegroundWindow()); }
 
@@ -27,6 +40,18 @@ void win32_desktop::window_rect(window_handle wnd, rect& out) {
     RECT r{};
     if (GetWindowRect(to_HWND(wnd), &r))
         out = to_rect(r);
+}
+
+// Physical pixels, as GetWindowRect's are in this per-monitor DPI aware
+// process, so the two agree wherever the other is used. Without desktop
+// composition, and under Wine (E_NOTIMPL), the call fails.
+bool win32_desktop::visible_frame(window_handle wnd, rect& out) {
+    RECT r{};
+    if (!get_window_attribute_ ||
+        FAILED(get_window_attribute_(to_HWND(wnd), DWMWA_EXTENDED_FRAME_BOUNDS, &r, sizeof(r))))
+        return false;
+    out = to_rect(r);
+    return true;
 }
 
 void win32_desktop::invalidate_all(const rect& area) {

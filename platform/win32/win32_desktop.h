@@ -1,9 +1,10 @@
-// The desktop as the engine sees it, from user32 and shell32.
+// The desktop as the engine sees it, from user32, shell32 and dwmapi.
 #pragma once
 
 #include <optional>
 
 #include "platform/ports/desktop.h"
+#include "platform/win32/helpers/handles.h"
 #include "platform/win32/message_pump.h"
 
 namespace nuppel::win32 {
@@ -13,12 +14,13 @@ int screen_dpi();
 
 class win32_desktop final : public desktop {
 public:
-    explicit win32_desktop(message_pump& pump) : pump_(pump) {}
+    explicit win32_desktop(message_pump& pump);
 
     window_handle foreground_window() override;
     int window_text_length(window_handle wnd) override;
     std::intptr_t dialog_procedure(window_handle wnd) override;
     void window_rect(window_handle wnd, rect& out) override;
+    bool visible_frame(window_handle wnd, rect& out) override;
     void invalidate_all(const rect& area) override;
     void taskbar_pos(appbar_data& data) override;
     std::int32_t screen_width() override;
@@ -43,6 +45,10 @@ private:
 
     message_pump& pump_;
     std::optional<screen_size> screen_;
+    // dwmapi.dll and its DwmGetWindowAttribute, looked up once with the
+    // desktop; null where either is missing.
+    unique_free_library dwmapi_;
+    HRESULT(WINAPI* get_window_attribute_)(HWND, DWORD, void*, DWORD) = nullptr;
 };
 
 } // namespace nuppel::win32

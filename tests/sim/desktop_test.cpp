@@ -56,6 +56,33 @@ TEST_F(desktop_test, queries_on_a_null_or_closed_window_fail_and_leave_the_outpu
     }
 }
 
+// With desktop composition a window reports its visible frame and paints
+// only there; what lies under its invisible borders shows through. Without
+// one, the frame query fails as it does under Wine.
+TEST_F(desktop_test, a_window_with_a_visible_frame_reports_it_and_paints_only_inside_it) {
+    desk.add_window({{0, 0, 64, 48}, "below", 0, solid(red)});
+    const window_handle framed = desk.add_window(
+        {{10, 5, 40, 30}, "framed", 0, solid(green), true, false, frame_insets{7, 0, 7, 7}});
+    const window_handle plain = desk.add_window({{45, 5, 60, 20}, "plain", 0, solid(blue)});
+    desk.invalidate_all({0, 0, 64, 48});
+
+    rect r{1, 2, 3, 4};
+    EXPECT_TRUE(desk.visible_frame(framed, r));
+    EXPECT_EQ(r, (rect{17, 5, 33, 23}));
+    desk.window_rect(framed, r);
+    EXPECT_EQ(r, (rect{10, 5, 40, 30}));
+    for (window_handle h : {plain, window_handle{0}, window_handle{0xDEAD0}}) {
+        rect untouched{1, 2, 3, 4};
+        EXPECT_FALSE(desk.visible_frame(h, untouched));
+        EXPECT_EQ(untouched, (rect{1, 2, 3, 4}));
+    }
+    EXPECT_EQ(mismatches(desk.screen(), {17, 5, 33, 23}, green), 0);
+    EXPECT_EQ(mismatches(desk.screen(), {10, 5, 17, 30}, red), 0) << "left border";
+    EXPECT_EQ(mismatches(desk.screen(), {33, 5, 40, 30}, red), 0) << "right border";
+    EXPECT_EQ(mismatches(desk.screen(), {17, 23, 33, 30}, red), 0) << "bottom border";
+    EXPECT_EQ(desk.window_pixel(12, 10), red);
+}
+
 TEST_F(desktop_test, invalidate_all_repaints_every_window_within_the_area_before_it_returns) {
     const window_handle lower = desk.add_window({{0, 0, 40, 30}, "lower", 0, solid(red)});
     desk.add_window({{20, 10, 60, 40}, "upper", 0, solid(green)});
