@@ -16,9 +16,14 @@ void mascot::load() {
     services_.random.seed(services_.clk.seed());
     state.option2 = read_setting_int16(services_.store, key_option2, 1);
     state.option3 = read_setting_int16(services_.store, key_option3, 1);
+}
+
+void mascot::load_perch() {
+    perch_loaded_ = services_.perch.load();
     // Until its first placement the perch window waits parked, so a window-edge
     // pose drawn before it stores no stray position.
-    services_.perch.move(services_.desk.screen_width(), services_.desk.screen_height());
+    if (perch_loaded_)
+        services_.perch.move(services_.desk.screen_width(), services_.desk.screen_height());
 }
 
 void mascot::send_away() {
@@ -27,7 +32,8 @@ void mascot::send_away() {
     state.perch_tick = 0;
     // Only hidden: the perch window keeps its place and its autosave, so the
     // stored position stays what the user left.
-    services_.perch.hide();
+    if (perch_loaded_)
+        services_.perch.hide();
     repaint_all();
 }
 

@@ -32,9 +32,12 @@ public:
     // Loads the sprite sheets and makes the work surfaces.
     explicit mascot(const mascot_services& services);
 
-    // The engine's part of start-up: seeds the generator, reads both options
-    // and parks the freshly loaded perch window.
+    // The engine's part of start-up: seeds the generator and reads both
+    // options. The tray icon comes next, then load_perch.
     void load();
+    // Loads the perch window and parks it. If it cannot be made, the program
+    // runs on without it: pose 5 then shows nothing.
+    void load_perch();
 
     // One tick of the main timer.
     void tick();
@@ -84,6 +87,7 @@ private:
     // The screen rectangle whose pixels pic_bg holds, saved there before
     // anything of ours was drawn; none before the first placement.
     std::optional<rect> pic_bg_at_;
+    bool perch_loaded_ = false;
 };
 
 } // namespace nuppel

@@ -56,6 +56,10 @@ void mascot::perch_first_placement() {
 }
 
 void mascot::shownuppel5() {
+    // Without a perch window nothing is shown, and nothing of the state
+    // changes: the character is off the screen until an edge fits.
+    if (!perch_loaded_)
+        return;
     perch_window& perch = services_.perch;
     state.pose = 5;
     pic_work_->set_size(perch_w, perch_h);
@@ -98,6 +102,9 @@ void mascot::shownuppel5() {
 }
 
 void mascot::save5setting() {
+    // No window, no position of the user's to keep.
+    if (!perch_loaded_)
+        return;
     desktop& desk = services_.desk;
     perch_window& perch = services_.perch;
     perch.set_timer_enabled(false);

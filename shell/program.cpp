@@ -10,6 +10,7 @@ program::program(const program_services& services)
 void program::load() {
     engine_.load();
     tray_.tuskicon1();
+    engine_.load_perch();
 }
 
 void program::on_tick() {

@@ -32,9 +32,9 @@ class program final : public main_window_events,
 public:
     explicit program(const program_services& services);
 
-    // The main window's load handler: seeds the generator, reads both options
-    // and parks the (already loaded, hidden) perch window, then adds the tray
-    // icon.
+    // The main window's load handler: seeds the generator, reads both
+    // options, adds the tray icon, then loads the perch window hidden and
+    // parks it (without it the program runs on, the tray working).
     void load();
 
     mascot& engine() { return engine_; }

@@ -28,6 +28,9 @@ class perch_window {
 public:
     virtual ~perch_window() = default;
 
+    // Makes the window, hidden, its timer off; false if it cannot be made.
+    virtual bool load() = 0;
+
     virtual window_handle handle() = 0;
 
     // The picture that fills the window, and its refresh: what was drawn into

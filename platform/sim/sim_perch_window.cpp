@@ -13,14 +13,7 @@ constexpr std::uint32_t swp_nosize = 0x0001, swp_nomove = 0x0002, swp_noactivate
 
 sim_perch_window::sim_perch_window(sim_desktop& desk, sim_graphics& gfx, sim_timers& timers,
                                    rect load_bounds)
-    : desk_(desk), timers_(timers), picture_(gfx.create_sim_surface()) {
-    // The window shows its picture at (0, 0), its background colour elsewhere.
-    window_painter paint = [this](std::int64_t x, std::int64_t y) {
-        const framebuffer& p = picture_->pixels();
-        return p.contains(x, y) ? p.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))
-                                : back_colour;
-    };
-    handle_ = desk_.add_window({load_bounds, "Form1", 0, std::move(paint), false, true});
+    : desk_(desk), timers_(timers), picture_(gfx.create_sim_surface()), load_bounds_(load_bounds) {
     timer_ = timers_.create(500, false, [this] {
         if (events_)
             events_->on_perch_timer();
@@ -29,7 +22,23 @@ sim_perch_window::sim_perch_window(sim_desktop& desk, sim_graphics& gfx, sim_tim
 
 sim_perch_window::~sim_perch_window() {
     timers_.destroy(timer_);
-    desk_.close_window(handle_);
+    if (handle_)
+        desk_.close_window(handle_);
+}
+
+bool sim_perch_window::load() {
+    if (on_load)
+        on_load();
+    if (cannot_be_made)
+        return false;
+    // The window shows its picture at (0, 0), its background colour elsewhere.
+    window_painter paint = [this](std::int64_t x, std::int64_t y) {
+        const framebuffer& p = picture_->pixels();
+        return p.contains(x, y) ? p.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))
+                                : back_colour;
+    };
+    handle_ = desk_.add_window({load_bounds_, "Form1", 0, std::move(paint), false, true});
+    return true;
 }
 
 rect sim_perch_window::bounds() const {
@@ -78,7 +87,9 @@ void sim_perch_window::bring_to_top(bool show) {
     desk_.raise(handle_);
 }
 
-void sim_perch_window::set_timer_enabled(bool enabled) { timers_.set_enabled(timer_, enabled); }
+void sim_perch_window::set_timer_enabled(bool enabled) {
+    timers_.set_enabled(timer_, enabled && handle_ != 0);
+}
 
 void sim_perch_window::script_drag(std::int32_t left, std::int32_t top,
                                    std::function<void()> during) {

@@ -16,7 +16,9 @@ namespace nuppel::sim {
 
 class sim_perch_window final : public perch_window {
 public:
-    // Loaded hidden at `load_bounds` with its timer off, titled "Form1".
+    // load() makes the window hidden at `load_bounds` with its timer off,
+    // titled "Form1". Until then, or when it could not be made, there is no
+    // window: every call does nothing and the queries answer 0.
     sim_perch_window(sim_desktop& desk, sim_graphics& gfx, sim_timers& timers,
                      rect load_bounds = {0, 0, 108, 92});
     ~sim_perch_window() override;
@@ -26,7 +28,13 @@ public:
     // Where the window's mouse and timer events go (may stay null).
     void set_events(perch_events* events) { events_ = events; }
 
+    // Set before load: the window cannot be made (out of window handles).
+    bool cannot_be_made = false;
+    // Runs when load is called, before the window is made.
+    std::function<void()> on_load;
+
     // perch_window
+    bool load() override;
     window_handle handle() override { return handle_; }
     surface& picture() override { return *picture_; }
     // Repaints the window's visible part from the picture at once, without
@@ -66,6 +74,7 @@ private:
     sim_desktop& desk_;
     sim_timers& timers_;
     std::unique_ptr<sim_surface> picture_;
+    rect load_bounds_;
     window_handle handle_ = 0;
     sim_timers::timer_id timer_;
     perch_events* events_ = nullptr;

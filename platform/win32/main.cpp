@@ -35,17 +35,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     win32_clock clk;
     clock_seeded_random random;
 
-    // mainform first, hidden, its timer running; then the perch window,
-    // loaded hidden with its timer off. The dialogs make their windows when
-    // they are first opened.
+    // mainform first, hidden, its timer running. The perch window is made by
+    // the load handler, after the tray icon; the dialogs make their windows
+    // when they are first opened.
     main_form mainform(desk, big_icon.get(), small_icon.get());
     if (!mainform.create())
         return 1;
-    perch_form perch;
-    if (!perch.create(mainform.hwnd()))
-        return 1;
+    perch_form perch(mainform.hwnd());
     tray tray_icon(mainform.hwnd(), small_icon.get());
-    win32_shell shell(perch.hwnd());
+    win32_shell shell(perch);
     options_form options(pump, big_icon.get(), small_icon.get());
     profile_form profile(pump, gfx, big_icon.get(), small_icon.get());
 

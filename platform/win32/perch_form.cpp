@@ -18,7 +18,7 @@ int buttons_of(WPARAM keys) {
 
 } // namespace
 
-bool perch_form::create(HWND owner) {
+bool perch_form::load() {
     window_args args;
     args.class_name = L"nuppel.nuppelform";
     args.title = L"Form1";
@@ -26,7 +26,7 @@ bool perch_form::create(HWND owner) {
     args.ex_style = WS_EX_TOOLWINDOW;
     // Owned by the hidden main window: a shell that gives unowned tool windows
     // a taskbar button (Wine's does) gives none to an owned one.
-    args.owner = owner;
+    args.owner = owner_hwnd_;
     // Painted from mainpic alone, so no background brush: nothing flickers.
     return window::create(args);
 }

@@ -10,10 +10,11 @@ namespace nuppel::win32 {
 
 class perch_form final : public window, public perch_window {
 public:
-    // Loads the window hidden, its timer off.
-    bool create(HWND owner);
+    // The window is made by load(), owned by `owner`.
+    explicit perch_form(HWND owner) : owner_hwnd_(owner) {}
     void set_events(perch_events* events) { events_ = events; }
 
+    bool load() override;
     window_handle handle() override;
     surface& picture() override { return mainpic_; }
     void refresh_picture() override;
@@ -34,6 +35,7 @@ private:
     void paint();
     void on_button_up(LPARAM lparam);
 
+    HWND owner_hwnd_;
     perch_events* events_ = nullptr;
     dib_surface mainpic_;
     unique_kill_timer timer1_;

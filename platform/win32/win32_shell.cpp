@@ -5,7 +5,7 @@
 namespace nuppel::win32 {
 
 void win32_shell::message_box(std::string_view title, std::string_view text) {
-    const HWND owner = owner_ && IsWindow(owner_) ? owner_ : nullptr;
+    const HWND owner = owner_.hwnd() && IsWindow(owner_.hwnd()) ? owner_.hwnd() : nullptr;
     MessageBoxW(owner, to_wide(text).c_str(), to_wide(title).c_str(), MB_OK);
 }
 

@@ -4,18 +4,20 @@
 #include <windows.h>
 
 #include "platform/ports/shell_services.h"
+#include "platform/win32/window.h"
 
 namespace nuppel::win32 {
 
 class win32_shell final : public shell_services {
 public:
-    // The message box's owner (the perch window, which is clicked to talk), or null.
-    explicit win32_shell(HWND owner) : owner_(owner) {}
+    // The message box's owner: the perch window, which is clicked to talk,
+    // and is made only later, at start-up's end (if at all).
+    explicit win32_shell(const window& owner) : owner_(owner) {}
     void message_box(std::string_view title, std::string_view text) override;
     memory_status global_memory_status() override;
 
 private:
-    HWND owner_;
+    const window& owner_;
 };
 
 } // namespace nuppel::win32

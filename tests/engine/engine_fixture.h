@@ -114,6 +114,7 @@ protected:
     void start() {
         m = std::make_unique<mascot>(mascot_services{desk, gfx, perch, store, random, clk});
         m->load();
+        m->load_perch();
         main_timer = timers.create(1000, true, [this] { m->tick(); });
     }
     // The program ends and starts again; the store keeps what was written.

@@ -43,6 +43,51 @@ TEST(start_up, icon_options_and_a_parked_perch_with_nothing_drawn_in_the_first_s
     EXPECT_TRUE(w.perch.visible());
 }
 
+TEST(start_up, the_perch_window_is_loaded_after_the_icon_and_without_it_the_program_runs_on) {
+    for (const bool can_be_made : {true, false}) {
+        SCOPED_TRACE(can_be_made ? "perch made" : "perch cannot be made");
+        shell_world w;
+        w.perch.cannot_be_made = !can_be_made;
+        bool icon_before_perch = false;
+        w.perch.on_load = [&] { icon_before_perch = w.tray.present(); };
+        w.start();
+        EXPECT_TRUE(icon_before_perch);
+        EXPECT_TRUE(w.tray.present());
+        if (can_be_made) {
+            EXPECT_NE(w.perch.handle(), 0u);
+            EXPECT_FALSE(w.perch.visible());
+            continue;
+        }
+        EXPECT_EQ(w.perch.handle(), 0u);
+
+        // No edge fits: nothing is drawn, nothing is stored.
+        w.run_for(3000);
+        EXPECT_EQ(w.gfx.screen_dc_gets(), 0);
+        EXPECT_TRUE(w.nothing_drawn());
+        // An edge still works, and leaving for it stores no perch position.
+        const window_handle editor =
+            w.desk.add_window({{100, 300, 600, 500}, "editor", 0, sim::solid(0x00336699u)});
+        w.desk.activate(editor);
+        w.run_for(1000);
+        EXPECT_EQ(w.state().pose, 1);
+        EXPECT_FALSE(w.nothing_drawn());
+        EXPECT_TRUE(w.writes().empty());
+        // So do the menu's items.
+        w.pick(menu_item::mhide);
+        EXPECT_EQ(w.mainform.menu_caption(menu_item::mhide), away);
+        EXPECT_TRUE(w.nothing_drawn());
+        w.pick(menu_item::mhide);
+        w.desk.activate(w.desk.add_window({{-4, -4, 804, 604}, "maximized"}));
+        w.run_for(2000);
+        EXPECT_TRUE(w.nothing_drawn());
+        w.mainform.script_pick(menu_item::mend);
+        EXPECT_THROW(w.mainform.tray_callback(517), program_ended);
+        EXPECT_FALSE(w.tray.present());
+        EXPECT_TRUE(w.writes().empty());
+        EXPECT_EQ(w.gfx.outstanding_screen_dcs(), 0);
+    }
+}
+
 TEST(tray_notification, only_a_button_release_opens_the_menu) {
     struct row {
         int x;

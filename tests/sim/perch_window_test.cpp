@@ -26,6 +26,8 @@ protected:
     sim_graphics gfx{desk.screen()};
     sim_timers timers;
     sim_perch_window perch{desk, gfx, timers};
+
+    void SetUp() override { ASSERT_TRUE(perch.load()); }
 };
 
 TEST_F(perch_window_test, is_loaded_hidden_topmost_and_titled) {
