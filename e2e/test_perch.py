@@ -8,7 +8,7 @@ import time
 from nuppel_e2e import nuppel
 from nuppel_e2e.harness import HarnessError
 from nuppel_e2e.polling import Miss, holds_for, wait_for
-from nuppel_e2e.sprites import PERCH_FRAME, PERCH_SHEET
+from nuppel_e2e.sprites import PERCH_FRAME, PERCH_SHEET, SEATED
 
 log = logging.getLogger("e2e")
 
@@ -186,3 +186,62 @@ def test_new_resolution_moves_the_perch(desktop):
     want = nuppel.default_perch_position(d)
     wait_perch_at(d, want)
     d.screenshot("new-resolution")
+
+
+def press_and_drag(d, start, steps, dx, dy):
+    """Presses the left button on the perch at START and moves the pointer by
+    DX, DY that many times at a hand's pace, the button held."""
+    x, y = start
+    moves = []
+    for i in range(1, steps + 1):
+        moves += ["mousemove", x + dx * i, y + dy * i, "sleep", "0.12"]
+    d.xdotool("mousemove", x, y, "sleep", "0.05", "mousedown", 1, "sleep", "0.05", *moves)
+
+
+def perch_resting(d):
+    """The perch's top-left, the same at two looks half a second apart."""
+    place = nuppel.perch_window(d).rect[:2]
+    time.sleep(0.5)
+    again = nuppel.perch_window(d).rect[:2]
+    return place if again == place else Miss(f"perch moving: {place} then {again}")
+
+
+def test_window_in_front_during_a_drag_keeps_the_users_place(desktop):
+    """A window comes to the front while the user holds the perch: the
+    character goes to its edge in the middle of the drag, and the perch is
+    parked there. The store keeps the last place the user had the perch at,
+    not the parked one, and the character on the edge goes on moving."""
+    d = desktop
+    _, process = perch_up(d)
+    want = nuppel.default_perch_position(d)
+    wait_perch_at(d, want)
+    grip = (want[0] + 50, want[1] + 40)
+    press_and_drag(d, grip, 10, -20, -15)
+    held = wait_for("the perch to rest under the pointer", 5, lambda: perch_resting(d))
+    assert held[0] <= want[0] - 150 and held[1] <= want[1] - 100, f"the drag did not move the perch: {held}"
+    wait_for(f"the store to hold {held}", 4, lambda: stored_position_is(d, held))
+
+    window = (200, 300, 600, 600)
+    d.h("open", title="メモ帳", rect="%d,%d,%d,%d" % window)
+    wait_for("the perch to be parked", 4, lambda: perch_parked(d))
+    # The hand goes on and lets go.
+    d.xdotool(*[a for i in range(1, 6) for a in ("mousemove", grip[0] - 200 - 20 * i, grip[1] - 150, "sleep", "0.12")])
+    d.xdotool("mouseup", 1)
+    holds_for(f"the store holding {held}", 2.5, lambda: stored_position_is(d, held))
+
+    # On the window's top edge the figure keeps changing: every tick erases
+    # and draws it again at its place, a new frame each time.
+    xs, ys = SEATED.places(window)
+    region = (xs[0], ys[0], xs[1] - xs[0] + SEATED.sheet.w, SEATED.sheet.h)
+    shot = d.screenshot("on-the-edge")
+    for look in range(2):
+        shot = wait_for(
+            f"the figure on the edge to move ({look + 1})",
+            3,
+            lambda before=shot: nuppel.region_changed(d, before.image, region, f"on-the-edge-{look + 1}"),
+        )
+
+    # Back on the maximized window, the perch comes back where the user had it.
+    d.h("front", title=MAXIMIZED)
+    wait_perch_at(d, held)
+    assert nuppel.running(d) and process.poll() is None

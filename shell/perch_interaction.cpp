@@ -82,10 +82,19 @@ void perch_interaction::on_mouse_move(int buttons) {
     // Saved at once where it was dropped: pressing the perch made it the
     // foreground window, so the next tick sees a new target and places the
     // perch afresh from the store, which must not hold a place of mid-drag.
-    on_timer();
+    save_while_perched();
 }
 
-void perch_interaction::on_dragged() { on_timer(); }
+void perch_interaction::on_dragged() { save_while_perched(); }
+
+void perch_interaction::save_while_perched() {
+    // A window that came to the front during the drag sent the character to
+    // its edge: the perch window is hidden and parked (that very move is
+    // reported as a step of the drag), its place no longer the user's, and
+    // mleft/mtop belong to the edge pose.
+    if (engine_.perch().timer_enabled())
+        on_timer();
+}
 
 void perch_interaction::on_click() {
     const int n = random_case(engine_.random().next());

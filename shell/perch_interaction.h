@@ -37,11 +37,10 @@ public:
     // system's move loop, whatever else is held.
     void on_mouse_move(int buttons);
     // Each step of a drag is saved as the autosave saves (mleft/mtop and the
-    // store). The main tick goes on inside the move loop and puts the perch
-    // window at (mleft, mtop) on every draw; and pressed, the perch became
-    // the foreground window, a new target, so a draw there places it afresh
-    // from the store. Either way a place the half-second autosave saw some
-    // steps back would pull the window away from under the pointer.
+    // store), while the autosave runs. The main tick goes on inside the move loop and puts the
+    // perch window at (mleft, mtop) on every draw; and pressed, the perch became the foreground
+    // window, a new target, so a draw there places it afresh from the store. Either way a place the
+    // half-second autosave saw some steps back would pull the window away from under the pointer.
     void on_dragged();
     void on_click();
     // Copies the window's position into mleft/mtop and the store, every tick
@@ -49,6 +48,8 @@ public:
     void on_timer();
 
 private:
+    void save_while_perched();
+
     mascot& engine_;
     shell_services& shell_;
     bool dragging_ = false;

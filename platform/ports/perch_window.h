@@ -52,6 +52,7 @@ public:
 
     // The 500 ms timer (off when the window is loaded).
     virtual void set_timer_enabled(bool enabled) = 0;
+    virtual bool timer_enabled() const = 0;
 
     // Hands the mouse to the system's window-move loop as if the caption bar
     // had been pressed; returns when the button is released.

@@ -75,7 +75,10 @@ void sim_perch_window::set_bounds(std::int32_t left, std::int32_t top, std::int3
     const auto edge = [](std::int64_t v) {
         return static_cast<std::int32_t>(v > INT32_MAX ? INT32_MAX : v);
     };
+    const rect before = bounds();
     desk_.set_bounds(handle_, {left, top, edge(left + w), edge(top + h)});
+    if (in_move_loop_ && events_ && (before.left != left || before.top != top))
+        events_->on_perch_dragged();
 }
 
 void sim_perch_window::hide() { desk_.set_visible(handle_, false); }
@@ -102,19 +105,22 @@ void sim_perch_window::begin_drag() {
         return;
     drag d = std::move(drag_script_.front());
     drag_script_.erase(drag_script_.begin());
+    in_move_loop_ = true;
     move(d.left, d.top);
-    if (events_)
-        events_->on_perch_dragged();
     if (d.during)
         d.during();
+    in_move_loop_ = false;
 }
 
 void sim_perch_window::mouse_move(int buttons) {
+    if (buttons & 1)
+        desk_.activate(handle_);
     if (events_)
         events_->on_perch_mouse_move(buttons);
 }
 
 void sim_perch_window::click() {
+    desk_.activate(handle_);
     if (events_)
         events_->on_perch_click();
 }

@@ -49,21 +49,25 @@ public:
     void hide() override;
     void bring_to_top(bool show) override;
     void set_timer_enabled(bool enabled) override;
+    bool timer_enabled() const override { return timers_.enabled(timer_); }
     // The move loop, scripted: moves the window to the point given by
-    // script_drag (if any), reports the move as on_perch_dragged, runs the
-    // script's hook as the loop's own dispatching would, and returns.
+    // script_drag (if any), runs the script's hook as the loop's own
+    // dispatching would, and returns. While it runs, every move of the
+    // window, the program's own too, is reported as on_perch_dragged, as
+    // the loop's WM_MOVE is.
     void begin_drag() override;
 
     // For tests.
     rect bounds() const;
     bool visible() const;
-    bool timer_enabled() const { return timers_.enabled(timer_); }
     sim_surface& picture_pixels() { return *picture_; }
     // SetWindowPos flags of every bring_to_top, in order (0x53 or 0x13).
     const std::vector<std::uint32_t>& bring_to_top_flags() const { return flags_; }
     void script_drag(std::int32_t left, std::int32_t top, std::function<void()> during = {});
     int drags() const { return drags_; }
-    // The user's mouse on the picture.
+    // The user's mouse on the picture. A press of the left button activates
+    // the window, as it does a window that does not refuse the activation:
+    // the perch becomes the foreground window.
     void mouse_move(int buttons);
     void click();
 
@@ -85,6 +89,7 @@ private:
     };
     std::vector<drag> drag_script_;
     int drags_ = 0;
+    bool in_move_loop_ = false;
 };
 
 } // namespace nuppel::sim

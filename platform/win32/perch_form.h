@@ -27,6 +27,7 @@ public:
     void hide() override;
     void bring_to_top(bool show) override;
     void set_timer_enabled(bool enabled) override;
+    bool timer_enabled() const override { return static_cast<bool>(timer1_); }
     void begin_drag() override;
 
 private:

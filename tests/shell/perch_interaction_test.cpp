@@ -78,31 +78,42 @@ TEST(drag, only_with_the_left_button_held) {
     EXPECT_TRUE(w.shell.messages().empty());
 }
 
-TEST(drag, the_dropped_perch_stays_there_on_the_next_draws) {
-    shell_world w;
-    w.start();
-    // A titled, unexcluded window too small for any edge keeps the character
-    // perched, so the covered test, which only looks at excluded windows,
-    // plays no part wherever the perch is dropped.
-    w.desk.activate(w.desk.add_window({{0, 0, 30, 30}, "tiny"}));
-    w.run_for(1000);
-    ASSERT_EQ(w.perch.left(), shell_world::perch_default_left);
-    ASSERT_EQ(w.perch.top(), shell_world::perch_default_top);
+// Pressed, the perch became the foreground window: the next tick sees a new
+// target and places the perch afresh, from the store the drop wrote. A place
+// on the screen stays; an axis partly off it gives way to its default.
+TEST(drag, the_dropped_perch_is_placed_afresh_by_the_next_tick) {
+    struct row {
+        std::int32_t left, top, placed_left, placed_top;
+    };
+    const row rows[] = {
+        {300, 120, 300, 120},
+        {-40, 120, shell_world::perch_default_left, 120},
+        {300, 560, 300, shell_world::perch_default_top},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE("dropped at " + std::to_string(r.left) + ", " + std::to_string(r.top));
+        shell_world w;
+        w.start();
+        // A titled, unexcluded window too small for any edge keeps the
+        // character perched, so the covered test, which only looks at
+        // excluded windows, plays no part wherever the perch is dropped.
+        w.desk.activate(w.desk.add_window({{0, 0, 30, 30}, "tiny"}));
+        w.run_for(1000);
+        ASSERT_EQ(w.perch.left(), shell_world::perch_default_left);
 
-    // Partly off the left edge: kept, since only a first placement checks it.
-    w.perch.script_drag(-40, 120);
-    w.perch.mouse_move(1 | 2);
-    w.run_for(500);
-    EXPECT_EQ(w.state().mleft, -40);
-    EXPECT_EQ(w.state().mtop, 120);
-    const std::int16_t draws_before = w.state().perch_tick;
-    w.run_for(5000);
-    EXPECT_EQ(w.state().perch_tick, draws_before + 5);
-    EXPECT_EQ(w.perch.left(), -40);
-    EXPECT_EQ(w.perch.top(), 120);
-    EXPECT_TRUE(w.perch.visible());
-    EXPECT_EQ(w.store.get("nuppel", "setting", "mleft5"), "-40");
-    EXPECT_EQ(w.store.get("nuppel", "setting", "mtop5"), "120");
+        w.perch.script_drag(r.left, r.top);
+        w.perch.mouse_move(1 | 2);
+        EXPECT_EQ(w.desk.foreground_window(), w.perch.handle());
+        EXPECT_EQ(w.store.get("nuppel", "setting", "mleft5"), std::to_string(r.left));
+        EXPECT_EQ(w.store.get("nuppel", "setting", "mtop5"), std::to_string(r.top));
+        w.run_for(5000);
+        EXPECT_EQ(w.perch.left(), r.placed_left);
+        EXPECT_EQ(w.perch.top(), r.placed_top);
+        EXPECT_TRUE(w.perch.visible());
+        EXPECT_EQ(w.state().pose, 5);
+        EXPECT_EQ(w.store.get("nuppel", "setting", "mleft5"), std::to_string(r.placed_left));
+        EXPECT_EQ(w.store.get("nuppel", "setting", "mtop5"), std::to_string(r.placed_top));
+    }
 }
 
 // The system's move loop goes on dispatching timers while the user holds the
@@ -134,6 +145,63 @@ TEST(drag, draws_during_the_drag_keep_the_window_under_the_pointer) {
     w.run_for(2000);
     EXPECT_EQ(w.perch.left(), 200);
     EXPECT_EQ(w.perch.top(), 150);
+}
+
+// A window that comes to the front while the user holds the perch sends the
+// character to its edge in the middle of the move loop: the perch is hidden
+// and parked there, and that move of the program's own is reported as a step
+// of the drag. The parked place is no place of the user's, and mleft/mtop
+// belong to the edge pose from then on.
+TEST(drag, a_window_in_front_during_the_drag_keeps_the_store_and_the_edge_pose) {
+    shell_world w;
+    w.start();
+    w.desk.activate(w.desk.add_window({{0, 0, 30, 30}, "tiny"}));
+    w.run_for(1000);
+    ASSERT_EQ(w.state().pose, 5);
+
+    const rect editor{100, 300, 600, 500};
+    w.perch.script_drag(300, 200, [&] {
+        w.desk.activate(w.desk.add_window({editor, "editor"}));
+        w.run_for(1000); // a main tick inside the move loop
+        EXPECT_EQ(w.state().pose, 1);
+        EXPECT_FALSE(w.perch.visible());
+    });
+    w.perch.mouse_move(1);
+
+    EXPECT_EQ(w.store.get("nuppel", "setting", "mleft5"), "300");
+    EXPECT_EQ(w.store.get("nuppel", "setting", "mtop5"), "200");
+    EXPECT_EQ(w.perch.left(), shell_world::screen_w) << "still parked";
+    EXPECT_EQ(w.perch.top(), shell_world::screen_h);
+    // Seated 74 pixels above the editor's top edge, 62 wide, within it.
+    ASSERT_EQ(w.state().mtop, editor.top - 74);
+    ASSERT_GE(w.state().mleft, editor.left);
+    ASSERT_LE(w.state().mleft, editor.right - 62);
+
+    // The next draws erase and draw there, a new frame each time: the
+    // figure is on the screen at its place and moves.
+    const std::int32_t x = w.state().mleft, y = w.state().mtop;
+    const auto block = [&] {
+        std::vector<std::uint32_t> pixels;
+        for (std::int32_t dy = 0; dy < 124; ++dy)
+            for (std::int32_t dx = 0; dx < 62; ++dx)
+                pixels.push_back(w.desk.screen().at(x + dx, y + dy));
+        return pixels;
+    };
+    std::vector<std::uint32_t> last = block();
+    for (int i = 0; i < 2; ++i) {
+        w.run_for(1000);
+        ASSERT_EQ(w.state().mleft, x);
+        ASSERT_EQ(w.state().mtop, y);
+        const sim::framebuffer windows = w.desk.render_windows();
+        int drawn = 0;
+        for (std::int32_t dy = 0; dy < 124; ++dy)
+            for (std::int32_t dx = 0; dx < 62; ++dx)
+                drawn += w.desk.screen().at(x + dx, y + dy) != windows.at(x + dx, y + dy);
+        EXPECT_GT(drawn, 500) << "draw " << i;
+        const std::vector<std::uint32_t> now = block();
+        EXPECT_NE(now, last) << "draw " << i << " shows the same frame again";
+        last = now;
+    }
 }
 
 TEST(autosave, both_keys_every_half_second_even_when_still) {

@@ -93,19 +93,36 @@ TEST_F(perch_window_test, a_scripted_drag_moves_the_window_and_returns) {
     counting_events events;
     perch.set_events(&events);
     perch.set_timer_enabled(true);
-    perch.script_drag(-30, 140, [&] { timers.advance(500); });
+    perch.script_drag(-30, 140, [&] {
+        timers.advance(500);
+        perch.move(200, 150); // the program's own move inside the loop
+        perch.resize(0, 0);
+    });
     perch.begin_drag();
-    EXPECT_EQ(perch.bounds(), (rect{-30, 140, 78, 232}));
-    EXPECT_EQ(events.drags, 1) << "the move loop reports the move";
+    EXPECT_EQ(perch.bounds(), (rect{200, 150, 200, 150}));
+    EXPECT_EQ(events.drags, 2) << "the move loop reports every move, and no resize";
     EXPECT_EQ(events.timers, 1) << "the move loop dispatches timers";
+    perch.move(0, 0);
+    EXPECT_EQ(events.drags, 2) << "no move loop, no report";
     perch.begin_drag(); // nothing scripted: the button was released at once
-    EXPECT_EQ(perch.left(), -30);
+    EXPECT_EQ(perch.left(), 0);
     EXPECT_EQ(perch.drags(), 2);
+}
 
+TEST_F(perch_window_test, a_press_of_the_left_button_activates_it) {
+    counting_events events;
+    perch.set_events(&events);
+    const window_handle editor = desk.add_window({{0, 0, 200, 150}, "Editor"});
+    desk.activate(editor);
+    perch.mouse_move(2 | 4);
+    EXPECT_EQ(desk.foreground_window(), editor);
     perch.mouse_move(3);
-    perch.click();
     EXPECT_EQ(events.last_buttons, 3);
+    EXPECT_EQ(desk.foreground_window(), perch.handle());
+    desk.activate(editor);
+    perch.click();
     EXPECT_EQ(events.clicks, 1);
+    EXPECT_EQ(desk.foreground_window(), perch.handle());
 }
 
 TEST_F(perch_window_test, closing_it_removes_the_window_and_its_surface) {
