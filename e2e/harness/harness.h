@@ -92,6 +92,7 @@ void cmd_wait_exit(const command& cmd, reply& out);
 void cmd_reg_get(const command& cmd, reply& out);
 void cmd_reg_set(const command& cmd, reply& out);
 void cmd_screen(const command& cmd, reply& out);
+void cmd_message_font(const command& cmd, reply& out);
 void cmd_display_mode(const command& cmd, reply& out);
 void cmd_taskbar(const command& cmd, reply& out);
 

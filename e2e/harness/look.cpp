@@ -669,6 +669,30 @@ void cmd_screen(const command&, reply& out) {
     out.say(buffer);
 }
 
+// message-font [--height N]: the font of message boxes as the system
+// settings hold it, "message-font height=H face=F"; with --height, first set
+// to that height (a negative one is the character height in pixels) and
+// stored for the programs started afterwards, as the display settings store it.
+void cmd_message_font(const command& cmd, reply& out) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+        out.fail("SPI_GETNONCLIENTMETRICS failed");
+        return;
+    }
+    if (cmd.has("height")) {
+        metrics.lfMessageFont.lfHeight = static_cast<LONG>(cmd.get_int("height", 0));
+        if (!SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof metrics, &metrics,
+                                   SPIF_UPDATEINIFILE | SPIF_SENDCHANGE)) {
+            out.fail("SPI_SETNONCLIENTMETRICS failed");
+            return;
+        }
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    }
+    out.say("message-font height=" + std::to_string(metrics.lfMessageFont.lfHeight) +
+            " face=" + to_utf8(metrics.lfMessageFont.lfFaceName));
+}
+
 // display-mode --size WxH: the screen's resolution changed as the display
 // settings dialog changes it; every top-level window hears WM_DISPLAYCHANGE.
 void cmd_display_mode(const command& cmd, reply& out) {

@@ -40,6 +40,7 @@ const std::map<std::string, handler>& handlers() {
         {"reg-set", cmd_reg_set},
         {"screen", cmd_screen},
         {"display-mode", cmd_display_mode},
+        {"message-font", cmd_message_font},
         {"taskbar", cmd_taskbar},
         {"pump",
          [](const command& cmd, reply&) { pump_for(static_cast<DWORD>(cmd.get_int("ms", 100))); }},

@@ -53,6 +53,13 @@ void load_common_controls() {
     }();
 }
 
+// The font the layouts were made for, the one behind "MS Shell Dlg" (MS UI
+// Gothic 9 pt on a Japanese Windows, a 12-pixel line at 96 DPI), made by the
+// system at its DPI. Not the message font: on Windows 10 and 11 that is Yu
+// Gothic UI, whose taller line the 12-pixel labels and text boxes would cut
+// off, and users may set it larger still. A stock object: never deleted.
+HFONT dialog_font() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
 // The outer size of a control whose client area is w x h.
 SIZE outer_size(DWORD style, DWORD ex_style, int w, int h) {
     RECT r{0, 0, w, h};
@@ -154,7 +161,7 @@ const layout_dialog::control_state* layout_dialog::find(HWND hwnd) const {
 
 HFONT layout_dialog::font_for(const font_spec& wanted, int dpi) {
     if (!wanted.face)
-        return default_font_.get();
+        return dialog_font();
     LOGFONTW lf{};
     lf.lfHeight = -clamp_to_int(std::llround(wanted.points * dpi / 72.0));
     lf.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
@@ -163,18 +170,12 @@ HFONT layout_dialog::font_for(const font_spec& wanted, int dpi) {
     std::copy_n(face.begin(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1), lf.lfFaceName);
     unique_font font = win32_handles::create_font_indirect(lf);
     if (!font)
-        return default_font_.get();
+        return dialog_font();
     fonts_.push_back(std::move(font));
     return fonts_.back().get();
 }
 
 void layout_dialog::build_controls(int dpi) {
-    // The message font is what dialogs use on this system.
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof(metrics);
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-        default_font_ = win32_handles::create_font_indirect(metrics.lfMessageFont);
-
     // Owned by the dialog window, so it goes with it.
     tooltip_ =
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -382,7 +383,6 @@ void layout_dialog::on_destroyed() {
     controls_.clear();
     brushes_.clear();
     fonts_.clear();
-    default_font_.reset();
     tooltip_ = nullptr;
     focus_ = nullptr;
     first_show_ = false;

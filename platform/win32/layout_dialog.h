@@ -48,7 +48,7 @@ private:
     struct control_state {
         const control_layout* layout = nullptr;
         HWND hwnd = nullptr;
-        HFONT font = nullptr;  // owned by fonts_ or default_font_
+        HFONT font = nullptr;  // owned by fonts_, or the stock dialog font
         HBRUSH back = nullptr; // owned by brushes_, or null for the dialog's colour
         int frame = -1;        // pictures only
         bool tooltip = false;
@@ -71,7 +71,6 @@ private:
     HICON small_icon_;
 
     std::vector<control_state> controls_;
-    unique_font default_font_;
     std::vector<unique_font> fonts_;
     std::vector<unique_brush> brushes_;
     HWND registered_ = nullptr; // with the message pump, for Tab, Enter and Space
