@@ -54,6 +54,31 @@ def test_pose_on_window_edge(desktop, pose, rect, shot_name):
     d.screenshot(shot_name)
 
 
+# Windows partly off the screen. Only the sprite's part on the screen is
+# drawn, over what lay there, and each erase puts that back: under Wine a
+# copy from the screen that reaches past its edge comes back black, and the
+# sprite would sit in a black box that every erase restored.
+PARTLY_OFF_SCREEN = [
+    # The sprite's rows 666 to 789, the lowest 22 below the screen.
+    pytest.param((300, 740, 416, 1000), id="window_near_the_bottom"),
+    # 116 wide from -58: the sprite's left edge at -58 to -5, always partly
+    # off the left edge.
+    pytest.param((-58, 300, 58, 600), id="window_partly_off_the_left_edge"),
+]
+
+
+@pytest.mark.parametrize("rect", PARTLY_OFF_SCREEN)
+def test_sprite_partly_off_the_screen(desktop, rect):
+    d = desktop
+    bg = over_window(d, rect)
+    assert d.h.record("find-window", title=NOTEPAD).rect == rect
+    seen, _ = nuppel.wait_pose(d, 6, SEATED, bg.image, rect)
+    # Two more pictures at the same place, each drawn after an erase.
+    other, _ = nuppel.wait_next_picture(d, SEATED, bg.image, seen)
+    nuppel.wait_next_picture(d, SEATED, bg.image, other)
+    d.screenshot("partly-off")
+
+
 def test_moving_window_leaves_no_trace(desktop):
     d = desktop
     bg = over_window(d, WINDOW)
