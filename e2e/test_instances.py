@@ -120,35 +120,13 @@ class TwoCopies:
         nuppel.wait_next_picture(self.d, SEATED, self.bg, seen)
 
 
-def tray_icons(d, before):
-    """The tray icons: the blocks of the notification area that differ from a
-    shot taken before any copy ran, left to right."""
-    return images.changed_blocks(before.image, d.screenshot().image, nuppel.TRAY_REGION)
-
-
-def icons_are(d, before, n):
-    icons = tray_icons(d, before)
-    return icons if len(icons) == n else Miss(f"icons: {icons}")
-
-
-def menu_of_icon(d, icon):
-    """A real right click on the icon; the pid of the process whose menu
-    opened, which is closed again."""
-    x, y, w, h = icon
-    d.xdotool("mousemove", x + w // 2, y + h // 2, "click", 3)
-    menu = d.h.record("wait-menu", timeout=5000)
-    d.h("post", "WM_KEYDOWN", "0x1b", 0, class_="#32768", visible=True)
-    d.h("wait-window", class_="#32768", visible=True, gone=True, timeout=5000)
-    return menu.int("pid")
-
-
 def test_two_copies_draw_and_have_an_icon_each(desktop):
     d = desktop
     two = TwoCopies(d)
     d.screenshot("two-copies")
     # Two icons, alike, and a right click on each opens a different copy's menu.
-    icons = wait_for("two tray icons", 5, lambda: icons_are(d, two.before, 2))
-    pids = [menu_of_icon(d, icon) for icon in icons]
+    icons = wait_for("two tray icons", 5, lambda: nuppel.icons_are(d, two.before, 2))
+    pids = [nuppel.menu_of_icon(d, icon) for icon in icons]
     assert sorted(pids) == sorted([two.first.pid, two.second.pid]), "the icons' menus are not the two copies'"
     assert icons[0][1:] == icons[1][1:], f"the two icons differ in size or row: {icons}"
     # Both go on drawing: each character changes its picture at its place.
@@ -191,7 +169,7 @@ def test_ending_one_copy_leaves_the_other(desktop, end):
         assert x != two.first_x, f"the character left is the ended copy's, at x={x}"
     two.keeps_drawing(x, shot)
     # One icon, the second copy's.
-    (icon,) = wait_for("one tray icon", 5, lambda: icons_are(d, two.before, 1))
-    assert menu_of_icon(d, icon) == two.second.pid
+    (icon,) = wait_for("one tray icon", 5, lambda: nuppel.icons_are(d, two.before, 1))
+    assert nuppel.menu_of_icon(d, icon) == two.second.pid
     d.screenshot("one-left")
     assert str(two.second.pid) in d.h("pids", process=nuppel.IMAGE), "the second copy ended"

@@ -1,11 +1,12 @@
 """The tray icon and its popup menu: what the menu says, sending the
-character away and calling it back, END, and the two dialogs."""
+character away and calling it back, END, the two dialogs, and the icon after
+the shell restarted."""
 
 import logging
 import time
 
 from nuppel_e2e import images, nuppel, wine
-from nuppel_e2e.polling import wait_for
+from nuppel_e2e.polling import holds_for, wait_for
 from nuppel_e2e.sprites import SEATED
 
 log = logging.getLogger("e2e")
@@ -97,6 +98,35 @@ def test_end_wipes_removes_icon_and_ends(desktop):
     assert gone, f"the tray icon is still there: {gone!r}"
     wiped = images.shows_wallpaper(after, seated.block())
     assert wiped, f"END left the sprite on screen: {wiped!r}"
+
+
+def test_icon_comes_back_when_the_shell_restarts(desktop):
+    d = desktop
+    seated = Seated(d, sit=False)
+    wait_for("the tray icon", 5, lambda: nuppel.icons_are(d, seated.bg, 1))
+    with_icon = d.screenshot("with-icon").image
+    # A restarted shell has forgotten every icon, and says so to every
+    # top-level window.
+    d.h("tray-icon", main_of=nuppel.IMAGE, delete=True)
+
+    def tray_shows(picture, name=None):
+        return images.same_in(picture, d.screenshot(name).image, nuppel.TRAY_REGION)
+
+    wait_for("the icon to be gone", 5, lambda: tray_shows(seated.bg.image, "gone"))
+    d.h("broadcast", "TaskbarCreated")
+    wait_for("the icon back", 5, lambda: tray_shows(with_icon, "back"))
+    assert d.h.record("tray-icon", main_of=nuppel.IMAGE)["present"] == "1", "the shell holds no icon of nuppel's"
+    # The same broadcast while the icon is there leaves one icon.
+    d.h("broadcast", "TaskbarCreated")
+    holds_for("one icon as before", 2, lambda: tray_shows(with_icon))
+    # A real right click on it opens nuppel's menu, and END from there ends it.
+    (icon,) = nuppel.icons_are(d, seated.bg, 1)
+    assert nuppel.menu_of_icon(d, icon) == nuppel.main_window(d).int("pid"), "the icon's menu is not nuppel's"
+    x, y, w, h = icon
+    d.xdotool("mousemove", x + w // 2, y + h // 2, "click", 3)
+    d.h("wait-menu", timeout=5000)
+    d.h("menu-pick", nuppel.END)
+    nuppel.wait_exit(d, seated.process, 10)
 
 
 def open_dialog(d, seated, item, title, shot_name):

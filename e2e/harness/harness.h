@@ -96,6 +96,10 @@ void cmd_message_font(const command& cmd, reply& out);
 void cmd_display_mode(const command& cmd, reply& out);
 void cmd_taskbar(const command& cmd, reply& out);
 
+// The notification area (tray.cpp).
+void cmd_tray_icon(const command& cmd, reply& out);
+void cmd_broadcast(const command& cmd, reply& out);
+
 // Runs the message loop for up to ms milliseconds, so that our own windows
 // keep painting while a command waits.
 void pump_for(DWORD ms);

@@ -42,6 +42,8 @@ const std::map<std::string, handler>& handlers() {
         {"display-mode", cmd_display_mode},
         {"message-font", cmd_message_font},
         {"taskbar", cmd_taskbar},
+        {"tray-icon", cmd_tray_icon},
+        {"broadcast", cmd_broadcast},
         {"pump",
          [](const command& cmd, reply&) { pump_for(static_cast<DWORD>(cmd.get_int("ms", 100))); }},
     };

@@ -71,6 +71,28 @@ def open_tray_menu(d, button=WM_RBUTTONUP):
     return d.h("wait-menu", timeout=5000)
 
 
+def tray_icons(d, before):
+    """The tray icons: the blocks of the notification area that differ from
+    the shot BEFORE, taken before any copy ran, left to right."""
+    return images.changed_blocks(before.image, d.screenshot().image, TRAY_REGION)
+
+
+def icons_are(d, before, n):
+    icons = tray_icons(d, before)
+    return icons if len(icons) == n else Miss(f"icons: {icons}")
+
+
+def menu_of_icon(d, icon):
+    """A real right click on the icon; the pid of the process whose menu
+    opened, which is closed again."""
+    x, y, w, h = icon
+    d.xdotool("mousemove", x + w // 2, y + h // 2, "click", 3)
+    menu = d.h.record("wait-menu", timeout=5000)
+    d.h("post", "WM_KEYDOWN", "0x1b", 0, class_="#32768", visible=True)
+    d.h("wait-window", class_="#32768", visible=True, gone=True, timeout=5000)
+    return menu.int("pid")
+
+
 def reg_get(d, name):
     """Its stored setting NAME (a HarnessError when it is missing)."""
     return d.h("reg-get", key=SETTINGS_KEY, value=name)[0]
