@@ -58,7 +58,8 @@ window_painter noise(std::uint32_t seed) {
 }
 
 sim_desktop::sim_desktop(std::int32_t width, std::int32_t height, int dpi)
-    : screen_(width, height, black), dpi_(dpi) {
+    : screen_(width, height, black), primary_width_(screen_.width), primary_height_(screen_.height),
+      dpi_(dpi) {
     background_ = next_handle_;
     next_handle_ += 0x10;
     windows_.push_back(
@@ -333,6 +334,14 @@ void sim_desktop::remove_taskbar() {
 
 void sim_desktop::set_screen_size(std::int32_t width, std::int32_t height) {
     screen_.reset(width, height, black);
+    primary_width_ = screen_.width;
+    primary_height_ = screen_.height;
+    windows_.front().traits.bounds = {0, 0, screen_.width, screen_.height};
+    repaint({0, 0, screen_.width, screen_.height});
+}
+
+void sim_desktop::add_monitor_right(std::int32_t width) {
+    screen_.reset(primary_width_ + std::max(width, 0), primary_height_, black);
     windows_.front().traits.bounds = {0, 0, screen_.width, screen_.height};
     repaint({0, 0, screen_.width, screen_.height});
 }

@@ -60,13 +60,13 @@ public:
     bool visible_frame(window_handle wnd, rect& out) override;
     void invalidate_all(const rect& area) override;
     void taskbar_pos(appbar_data& data) override;
-    std::int32_t screen_width() override { return screen_.width; }
-    std::int32_t screen_height() override { return screen_.height; }
+    std::int32_t screen_width() override { return primary_width_; }
+    std::int32_t screen_height() override { return primary_height_; }
     int dpi() override { return dpi_; }
     rect virtual_screen() override { return {0, 0, screen_.width, screen_.height}; }
     void process_pending_events() override;
 
-    // What the user sees.
+    // What the user sees: the virtual screen, every monitor.
     framebuffer& screen() { return screen_; }
     // What the windows alone show at a point, or everywhere: the screen as it
     // would be if nothing had been drawn straight onto it. With `ignore`,
@@ -115,6 +115,10 @@ public:
 
     // The display changed: new size, every window repaints at once.
     void set_screen_size(std::int32_t width, std::int32_t height);
+    // A second monitor right of the primary, as tall as it: the virtual
+    // screen, the screen DC and the desktop background span both; the
+    // primary's metrics stay.
+    void add_monitor_right(std::int32_t width);
     void set_dpi(int dpi) { dpi_ = dpi; }
 
     // The message queue. post() adds an event; run_message_loop() is the
@@ -147,6 +151,7 @@ private:
     void insert_in_band(window w);
 
     framebuffer screen_;
+    std::int32_t primary_width_, primary_height_;
     int dpi_;
     std::vector<window> windows_; // bottom to top
     window_handle next_handle_ = 0x10010;

@@ -129,5 +129,21 @@ INSTANTIATE_TEST_SUITE_P(
         off_screen_case{"right_edge_pose_past_bottom", {10, 20, 500, 900}, 0.9, 4, 492, 730}),
     [](const testing::TestParamInfo<off_screen_case>& info) { return info.param.name; });
 
+// A second monitor right of the primary: the screen's device context spans
+// both, so a sprite across the two, or on the second one, is drawn whole.
+TEST_F(engine_fixture, a_sprite_on_a_second_monitor_is_drawn_whole) {
+    desk.add_monitor_right(640);
+    const window_handle w = add_front({1000, 300, 1100, 700}, "Editor", sim::noise(81));
+    random.queue({0.0, 0.0});
+    tick(2);
+    EXPECT_TRUE(sprite_on_screen(1000, 226, art1, 1)) << "across the two";
+    EXPECT_TRUE(screen_clean_except(rect{1000, 226, 1062, 350}));
+    desk.set_bounds(w, {1300, 300, 1500, 700});
+    tick(2);
+    EXPECT_TRUE(sprite_on_screen(1300, 226, art1, 3)) << "on the second monitor";
+    EXPECT_TRUE(screen_clean_except(rect{1300, 226, 1362, 350}));
+    EXPECT_EQ(gfx.off_screen_grabs(), 0);
+}
+
 } // namespace
 } // namespace nuppel::test

@@ -184,8 +184,8 @@ protected:
         const framebuffer expected = desk.render_windows();
         int bad = 0;
         testing::AssertionResult result = testing::AssertionSuccess();
-        for (std::int32_t y = 0; y < screen_h; ++y)
-            for (std::int32_t x = 0; x < screen_w; ++x) {
+        for (std::int32_t y = 0; y < expected.height; ++y)
+            for (std::int32_t x = 0; x < expected.width; ++x) {
                 if (sprite && x >= sprite->left && x < sprite->right && y >= sprite->top &&
                     y < sprite->bottom)
                     continue;
@@ -226,8 +226,7 @@ private:
         for (std::int32_t v = 0; v < art.h; ++v)
             for (std::int32_t u = 0; u < art.w; ++u) {
                 const std::int64_t px = fx + u, py = fy + v;
-                if (!fb.contains(px, py) || sx + u < 0 || sy + v < 0 || sx + u >= screen_w ||
-                    sy + v >= screen_h)
+                if (!fb.contains(px, py) || !desk.screen().contains(sx + u, sy + v))
                     continue;
                 ++checked;
                 const std::uint32_t bg =
