@@ -28,10 +28,11 @@ e2e_wine() {
   LOCPATH=$E2E_CACHE/locale LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= "$E2E_WINE64" "$@"
 }
 
+# wine32 counts too: a prefix made without it lacks the 32-bit system.
 e2e_cache_key() {
   {
     cat "$E2E_PREFIX_SOURCE"
-    dpkg-query -W -f='${Version}' wine64 2>/dev/null
+    dpkg-query -W -f='${Package}:${Architecture} ${Version}\n' wine64 wine32:i386 2>/dev/null
   } | sha256sum | cut -c1-16
 }
 

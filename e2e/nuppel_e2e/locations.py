@@ -40,6 +40,11 @@ class Build:
     def probe_exe(self):
         return self.dir / "e2e/probe/nuppel_probe.exe"
 
+    @property
+    def dialog32_exe(self):
+        """A 32-bit program's dialog box (e2e/dialog32)."""
+        return self.dir / "e2e/nuppel_dialog32.exe"
+
     def missing(self):
         """The programs of this build that are not there."""
         return [p for p in (self.nuppel_exe, self.harness_exe) if not p.is_file()]

@@ -1,6 +1,11 @@
 """Wine for the end-to-end stage: the environment every Wine call gets, and a
 template prefix plus a Japanese locale, made once and cached.
 
+Every program runs through the 64-bit loader, the 32-bit test program too:
+in a 64-bit prefix (WINEARCH=win64) it hands a 32-bit executable to the
+32-bit loader of the wine32 package by itself. /usr/bin/wine is never used:
+it picks its loader by what is installed.
+
 The cache lives in $NUPPEL_E2E_CACHE (by default ~/.cache/nuppel-e2e). The
 template's name carries a hash of this file and of the installed Wine, so a
 change to how the prefix is set up (or a Wine upgrade) makes a fresh one.
@@ -88,11 +93,16 @@ def winepath(path):
 
 
 def cache_key():
+    """This file's hash and the installed Wine's versions: a prefix made
+    without the 32-bit Wine lacks its 32-bit system, so wine32 counts too."""
     digest = hashlib.sha256(Path(__file__).read_bytes())
-    version = subprocess.run(
-        ["dpkg-query", "-W", "-f=${Version}", "wine64"], capture_output=True, text=True, check=False
+    versions = subprocess.run(
+        ["dpkg-query", "-W", "-f=${Package}:${Architecture} ${Version}\n", "wine64", "wine32:i386"],
+        capture_output=True,
+        text=True,
+        check=False,
     ).stdout
-    digest.update(version.encode())
+    digest.update(versions.encode())
     return digest.hexdigest()[:16]
 
 
