@@ -2,10 +2,15 @@
 every frame is the sheet's frame composited over what the screen showed
 before, at the place the window's edge gives."""
 
+import logging
+
 import pytest
 
 from nuppel_e2e import images, nuppel
+from nuppel_e2e.polling import Miss, wait_for
 from nuppel_e2e.sprites import HOLDING_LEFT, HOLDING_RIGHT, LYING, SEATED
+
+log = logging.getLogger("e2e")
 
 NOTEPAD = "メモ帳"
 WINDOW = (200, 300, 600, 600)
@@ -131,3 +136,44 @@ def test_options_off_allow_untitled_windows(desktop):
     front = d.screenshot("untitled-front")
     untitled_bg = images.moved_background(front.image, wallpaper_above=untitled[1])
     nuppel.wait_pose(d, 6, SEATED, untitled_bg, untitled)
+
+
+DIALOG32 = (650, 200, 950, 500)
+
+
+@pytest.mark.parametrize(
+    "option3",
+    [
+        pytest.param("1", id="dialog_of_a_32_bit_program_is_passed_over"),
+        pytest.param("0", id="dialog_of_a_32_bit_program_is_a_target_with_option3_off"),
+    ],
+)
+def test_dialog_of_a_32_bit_program(desktop, option3):
+    """A 32-bit program's dialog box beside the 64-bit nuppel.exe is a dialog
+    too: option3 keeps the character off it, and with option3 off it climbs
+    onto it."""
+    d = desktop
+    nuppel.reg_set(d, "option3", option3)
+    bg = over_window(d, WINDOW)
+    seen, _ = nuppel.wait_pose(d, 6, SEATED, bg.image, WINDOW)
+    d.wine([d.build.dialog32_exe, "確認", rect_arg(DIALOG32)], output="dialog32.out")
+
+    def dialog_in_front():
+        w = foreground(d)
+        return w if w["title"] == "確認" and w["class"] == "#32770" else Miss(f"in front: {w}")
+
+    # The harness's dialog= is what a 64-bit read of DWLP_DLGPROC finds there.
+    log.info("the 32-bit dialog in front: %s", wait_for("the 32-bit dialog in front", 10, dialog_in_front))
+    if option3 == "1":
+        # Two pictures later, both drawn with the dialog in front, it is
+        # still on the titled window.
+        seen, _ = nuppel.wait_next_picture(d, SEATED, bg.image, seen)
+        nuppel.wait_next_picture(d, SEATED, bg.image, seen)
+        d.screenshot("passed-over")
+    else:
+        # Seated on the dialog's top edge: its rows above the dialog show
+        # over the wallpaper.
+        wallpaper = images.moved_background(d.screenshot("dialog-front").image, wallpaper_above=DIALOG32[1])
+        xs, ys = SEATED.places(DIALOG32)
+        nuppel.wait_sprite(d, 6, SEATED.sheet, wallpaper, xs, ys, SEATED.frames, only_above=DIALOG32[1])
+        d.screenshot("on-the-dialog")

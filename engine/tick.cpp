@@ -57,9 +57,8 @@ void mascot::tick() {
     // options are.
     s.target_wnd = desk.foreground_window();
     const int title_length = desk.window_text_length(s.target_wnd);
-    const std::intptr_t dialog_proc = desk.dialog_procedure(s.target_wnd);
-    const bool excluded =
-        (s.option2 == 1 && title_length == 0) || (s.option3 == 1 && dialog_proc != 0);
+    const bool dialog = desk.is_dialog(s.target_wnd);
+    const bool excluded = (s.option2 == 1 && title_length == 0) || (s.option3 == 1 && dialog);
 
     // An excluded window leaves the character on the previous target, and may
     // lie over the sprite.

@@ -17,9 +17,10 @@ public:
     // GetWindowTextA into a 255-character buffer: the number of characters
     // copied, 0 for a window without a title or a null window.
     virtual int window_text_length(window_handle wnd) = 0;
-    // The dialog procedure stored with the window (DWLP_DLGPROC); non-zero on
-    // a dialog box, 0 on plain windows and on a null window.
-    virtual std::intptr_t dialog_procedure(window_handle wnd) = 0;
+    // A dialog box: a dialog procedure is stored with the window
+    // (DWLP_DLGPROC), whatever the bitness of the program that made it.
+    // False on plain windows and on a null window.
+    virtual bool is_dialog(window_handle wnd) = 0;
     // GetWindowRect; a failed query leaves `out` as it was.
     virtual void window_rect(window_handle wnd, rect& out) = 0;
     // DwmGetWindowAttribute(DWMWA_EXTENDED_FRAME_BOUNDS): the window's frame

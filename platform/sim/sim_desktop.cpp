@@ -91,9 +91,9 @@ int sim_desktop::window_text_length(window_handle wnd) {
     return static_cast<int>(std::min<std::size_t>(w->traits.title.size(), title_buffer - 1));
 }
 
-std::intptr_t sim_desktop::dialog_procedure(window_handle wnd) {
+bool sim_desktop::is_dialog(window_handle wnd) {
     const window* w = find(wnd);
-    return w ? w->traits.dialog_procedure : 0;
+    return w && w->traits.dialog_procedure != 0;
 }
 
 void sim_desktop::window_rect(window_handle wnd, rect& out) {

@@ -55,7 +55,7 @@ public:
     // desktop
     window_handle foreground_window() override { return foreground_; }
     int window_text_length(window_handle wnd) override;
-    std::intptr_t dialog_procedure(window_handle wnd) override;
+    bool is_dialog(window_handle wnd) override;
     void window_rect(window_handle wnd, rect& out) override;
     bool visible_frame(window_handle wnd, rect& out) override;
     void invalidate_all(const rect& area) override;

@@ -30,10 +30,19 @@ int win32_desktop::window_text_length(window_handle wnd) {
     return GetWindowTextA(to_HWND(wnd), title, 255);
 }
 
-std::intptr_t win32_desktop::dialog_procedure(window_handle wnd) {
-    // The 64-bit form of index 4. GetLastError is set by this call even when
-    // it succeeds, so only the value counts.
-    return static_cast<std::intptr_t>(GetWindowLongPtrA(to_HWND(wnd), DWLP_DLGPROC));
+bool win32_desktop::is_dialog(window_handle wnd) {
+    const HWND hwnd = to_HWND(wnd);
+    // The dialog procedure at this build's index (8 in 64 bits, 4 in 32).
+    // GetLastError is set by this call even when it succeeds, so only the
+    // value counts.
+    if (GetWindowLongPtrA(hwnd, DWLP_DLGPROC) != 0)
+        return true;
+    // A dialog of a program of the other bitness keeps its procedure at that
+    // program's index, which this read does not reach: under Wine a 32-bit
+    // program's dialog reads 0 here. Its window is of the system's dialog
+    // class, as every dialog box without a class of its own is. Asked only
+    // when the read found nothing: one more query for a plain window.
+    return GetClassLongPtrW(hwnd, GCW_ATOM) == reinterpret_cast<ULONG_PTR>(WC_DIALOG);
 }
 
 void win32_desktop::window_rect(window_handle wnd, rect& out) {

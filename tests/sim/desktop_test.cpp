@@ -36,8 +36,8 @@ TEST_F(desktop_test, window_queries_report_title_length_dialog_and_rectangle) {
     EXPECT_EQ(desk.window_text_length(dialog), 0);
     EXPECT_EQ(desk.window_text_length(inverted), 254)
         << "a 255-character buffer holds 254 and the NUL";
-    EXPECT_EQ(desk.dialog_procedure(plain), 0);
-    EXPECT_EQ(desk.dialog_procedure(dialog), 0x401000);
+    EXPECT_FALSE(desk.is_dialog(plain));
+    EXPECT_TRUE(desk.is_dialog(dialog));
 
     rect r{};
     desk.window_rect(inverted, r);
@@ -52,7 +52,7 @@ TEST_F(desktop_test, queries_on_a_null_or_closed_window_fail_and_leave_the_outpu
         desk.window_rect(h, r);
         EXPECT_EQ(r, (rect{7, 8, 9, 10}));
         EXPECT_EQ(desk.window_text_length(h), 0);
-        EXPECT_EQ(desk.dialog_procedure(h), 0);
+        EXPECT_FALSE(desk.is_dialog(h));
     }
 }
 
