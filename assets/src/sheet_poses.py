@@ -61,13 +61,22 @@ LIE_W, LIE_H, LIE_EDGE = 129, 52, 51
 
 
 def lie(raised):
-    """Lying on its front, chin on its paws; `raised` is None, "near" or "far"."""
+    """Lying on its front, chin on its paws; `raised` is None, "near" or "far".
+
+    The two kicks go different ways, so that they read apart at 1x: the near
+    foot kicks up behind (the shin leans back, away from the head), the far
+    one swings up over the back (the shin leans forward, towards the head).
+    """
     def leg(which):
         dy = 0 if which == "near" else -3
-        if raised == which:
-            return (limb((76, 44 + dy), (90, 45 + dy), 10)
-                    + limb((90, 45 + dy), (95, 26 + dy), 9)
-                    + foot(96, 21 + dy, 6.5, 5, sole=True, rotate=-15))
+        if raised == which == "near":
+            return (limb((76, 44), (91, 45), 10)
+                    + limb((91, 45), (104, 31), 9)
+                    + foot(107, 27, 6.5, 5, sole=True, rotate=-40))
+        if raised == which == "far":
+            return (limb((76, 41), (93, 42), 10)
+                    + limb((93, 42), (85, 20), 9)
+                    + foot(83, 15, 6.5, 5, sole=True, rotate=20))
         return (limb((76, 44 + dy), (97, 46 + dy), 10)
                 + foot(102, 43 + dy, 4.5, 6.5, sole=True))
     figure = (leg("far")

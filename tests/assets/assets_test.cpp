@@ -263,6 +263,30 @@ TEST(sheet_frames, resting_frames_repeat_and_moving_frames_differ) {
     }
 }
 
+// The two moving frames of a cycle move their limbs to different places, so
+// that they read apart at 1x: of the figure pixels each adds to the resting
+// picture, at most a quarter are added by the other one too.
+TEST(sheet_frames, the_two_moving_frames_move_apart) {
+    for (const sheet_info& info : {pic1, pic2}) {
+        const sheet s(info);
+        ASSERT_EQ(s.image.height, 2 * info.frame_h) << info.file;
+        long added1 = 0, added3 = 0, shared = 0;
+        for (int y = 0; y < info.frame_h; ++y)
+            for (int x = 0; x < info.frame_w; ++x) {
+                const bool rest = s.figure(0, x, y);
+                const bool in1 = !rest && s.figure(1, x, y), in3 = !rest && s.figure(3, x, y);
+                added1 += in1;
+                added3 += in3;
+                shared += in1 && in3;
+            }
+        ASSERT_GT(added1, 0) << info.file;
+        ASSERT_GT(added3, 0) << info.file;
+        EXPECT_LE(4 * shared, std::min(added1, added3))
+            << info.file << ": frames 1 and 3 add " << added1 << " and " << added3
+            << " pixels to the resting picture, " << shared << " of them the same";
+    }
+}
+
 // Seated on a window's top edge, which lies on row 74: the paws rest on the
 // edge in rows 70 to 73, wider than anything else, and the legs hang over
 // the window.
