@@ -32,7 +32,7 @@ class Copy:
 
 def copies(d):
     """The copies' main windows, by pid."""
-    found = [Copy(w.int("pid"), w["hwnd"]) for w in d.h.records("windows", class_="nuppel.mainform")]
+    found = [Copy(w.int("pid"), w["hwnd"]) for w in d.h.records("windows", class_=nuppel.MAIN_CLASS)]
     return sorted(found, key=lambda c: c.pid)
 
 

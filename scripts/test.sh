@@ -69,7 +69,7 @@ if step setup bash scripts/setup.sh; then
   step "fuzzing${long:+ (long)}" fuzz
   if step "mingw build" mingw; then
     step "end-to-end under Wine" e2e
-    ((${#long[@]})) && step "soak (10,000 ticks under Wine)" bash bench/soak.sh
+    ((${#long[@]})) && step "soak (10,000 ticks under Wine)" /usr/bin/python3 bench/soak.py
   else
     skip "end-to-end under Wine" "no mingw build"
   fi

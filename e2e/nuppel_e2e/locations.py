@@ -1,10 +1,13 @@
 """Where the end-to-end stage finds the programs it runs and puts what it keeps.
 
 The environment can name them: NUPPEL_BUILD_DIR (a mingw build), NUPPEL_EXE
-and HARNESS_EXE (single programs), NUPPEL_ASSETS, E2E_ARTIFACTS.
+and HARNESS_EXE (single programs), NUPPEL_ASSETS, E2E_ARTIFACTS (the cases'),
+BENCH_ARTIFACTS (the benchmarks' runs).
 """
 
 import os
+import tempfile
+import time
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -48,3 +51,12 @@ class Build:
     def missing(self):
         """The programs of this build that are not there."""
         return [p for p in (self.nuppel_exe, self.harness_exe) if not p.is_file()]
+
+
+def bench_artifacts(name):
+    """A folder of a benchmark run's own for its traces and screenshots,
+    build/bench-artifacts/NAME-<date>-<time>-<random> (two runs at once, two
+    people on one checkout, must not share one)."""
+    base = Path(os.environ.get("BENCH_ARTIFACTS") or REPO / "build" / "bench-artifacts")
+    base.mkdir(parents=True, exist_ok=True)
+    return Path(tempfile.mkdtemp(prefix=time.strftime(f"{name}-%Y%m%d-%H%M%S-"), dir=base))

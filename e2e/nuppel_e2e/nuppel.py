@@ -10,6 +10,11 @@ from .polling import Miss, Timeout, wait_for
 log = logging.getLogger("e2e")
 
 IMAGE = "nuppel.exe"
+# Its hidden main window, by its class: a lookup by "the unowned window
+# without a caption" can pick a window of the process that is being
+# destroyed (a menu, as it closes) and post into nothing.
+MAIN_CLASS = "nuppel.mainform"
+MAIN_WINDOW = {"class_": MAIN_CLASS, "process": IMAGE}
 # Its settings key under HKEY_CURRENT_USER.
 SETTINGS_KEY = r"Software\nuppel\setting"
 # The message the shell sends to the tray icon's window; the mouse message
@@ -37,8 +42,8 @@ def start(d, exe=None, output="nuppel.out", env=None):
 
 
 def main_window(d):
-    """Its hidden main window."""
-    return d.h.record("post", "WM_NULL", 0, 0, main_of=IMAGE)
+    """Its hidden main window, once it takes messages."""
+    return d.h.record("post", "WM_NULL", 0, 0, **MAIN_WINDOW)
 
 
 def running(d):
@@ -61,13 +66,13 @@ def wait_exit(d, process, seconds=10):
 
 def close(d):
     """Asks its main window to close, as Windows does at log-off."""
-    d.h("post", "WM_CLOSE", 0, 0, main_of=IMAGE)
+    d.h("post", "WM_CLOSE", 0, 0, **MAIN_WINDOW)
 
 
 def open_tray_menu(d, button=WM_RBUTTONUP):
     """Opens the tray menu as the shell does on a button's release over the
     icon, and waits for it to be on screen; returns the menu's lines."""
-    d.h("post", "WM_MOUSEMOVE", 0, button, main_of=IMAGE)
+    d.h("post", "WM_MOUSEMOVE", 0, button, **MAIN_WINDOW)
     return d.h("wait-menu", timeout=5000)
 
 

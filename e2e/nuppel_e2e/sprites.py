@@ -79,7 +79,6 @@ SEATED = Pose("seated", PIC1, ((0, 2), (1, 3)), 1, "top", 74)
 LYING = Pose("lying", PIC2, ((0, 2), (1, 3)), 1, "top", 51)
 HOLDING_LEFT = Pose("holding left", PIC3, ((0,), (1,)), 2, "left", 39)
 HOLDING_RIGHT = Pose("holding right", PIC3, ((2,), (3,)), 2, "right", 8)
-EDGE_POSES = (SEATED, LYING, HOLDING_LEFT, HOLDING_RIGHT)
 
 # The perch window is as large as a frame of its sheet and shows the seated
 # figure, frame 0.
