@@ -44,7 +44,6 @@ bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$bench_dir/.." && pwd)
 
 # ---- measuring a Wine process from the Linux side -------------------------
-# (bench/soak.sh uses these too.)
 
 # unix_pids IMAGE: the Unix processes of this run's prefix whose program is
 # IMAGE (Wine names the process after its .exe, a Unix or a Windows path).
