@@ -78,6 +78,9 @@ private:
     void putscreen(surface& from, std::int32_t w, std::int32_t h);
     void compositeframe(surface& sheet, std::int32_t sx, std::int32_t w, std::int32_t h);
     void perch_first_placement();
+    // A program in full screen came to the front: the sprite is wiped and
+    // the perch window hidden, once; nothing is drawn until it goes.
+    void yield_to_full_screen();
 
     mascot_services services_;
     std::unique_ptr<surface> pic1_, pic2_, pic3_, pic4_;
@@ -88,6 +91,7 @@ private:
     // anything of ours was drawn; none before the first placement.
     std::optional<rect> pic_bg_at_;
     bool perch_loaded_ = false;
+    bool yielding_ = false; // to a program in full screen in front
 };
 
 } // namespace nuppel

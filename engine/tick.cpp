@@ -35,7 +35,47 @@ void read_window_rect(desktop& desk, window_handle wnd, rect& out) {
         desk.window_rect(wnd, out);
 }
 
+bool contains(const rect& outer, const rect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+// A game, a film or a slide show in full screen: the shell says the user is
+// busy with one, or the window in front covers a whole monitor, taskbar
+// included, with no caption bar (a maximized window leaves the taskbar free,
+// or keeps its caption bar where the taskbar hides itself). The desktop
+// covers the screen too, and is none.
+bool full_screen_in_front(desktop& desk, window_handle fg) {
+    switch (desk.user_notification_state()) {
+    case notification_state::busy:
+    case notification_state::running_d3d_full_screen:
+    case notification_state::presentation_mode: return true;
+    default: break;
+    }
+    rect r{};
+    read_window_rect(desk, fg, r);
+    bool covers_a_monitor = false;
+    for (const rect& monitor : desk.monitors())
+        covers_a_monitor =
+            covers_a_monitor ||
+            (monitor.left < monitor.right && monitor.top < monitor.bottom && contains(r, monitor));
+    return covers_a_monitor && !desk.has_caption(fg) && !desk.is_desktop(fg);
+}
+
 } // namespace
+
+void mascot::yield_to_full_screen() {
+    if (yielding_)
+        return;
+    yielding_ = true;
+    repaint_all(); // wipes a sprite drawn on a window edge
+    if (perch_loaded_) {
+        // Hidden where it is: neither parked nor saved, and its autosave
+        // stops, so that nothing is stored while the program is in front.
+        services_.perch.set_timer_enabled(false);
+        services_.perch.hide();
+    }
+}
 
 void mascot::tick() {
     // Pumping events below can deliver another tick; it would only draw over
@@ -59,6 +99,16 @@ void mascot::tick() {
     const int title_length = desk.window_text_length(s.target_wnd);
     const bool dialog = desk.is_dialog(s.target_wnd);
     const bool excluded = (s.option2 == 1 && title_length == 0) || (s.option3 == 1 && dialog);
+
+    // A program in full screen is left alone, whatever the options: nothing
+    // of ours shows over it. Once another window is in front, the tick goes
+    // on as after a change of target.
+    if (full_screen_in_front(desk, s.target_wnd)) {
+        yield_to_full_screen();
+        return;
+    }
+    const bool back_from_full_screen = yielding_;
+    yielding_ = false;
 
     // An excluded window leaves the character on the previous target, and may
     // lie over the sprite.
@@ -84,7 +134,7 @@ void mascot::tick() {
     // A change of the target's rectangle places the sprite afresh. Its bottom
     // is not compared.
     read_window_rect(desk, s.target_wnd, s.target_rect);
-    const bool changed = s.target_rect.left != s.last_rect.left ||
+    const bool changed = back_from_full_screen || s.target_rect.left != s.last_rect.left ||
                          s.target_rect.top != s.last_rect.top ||
                          s.target_rect.right != s.last_rect.right;
     if (changed) {

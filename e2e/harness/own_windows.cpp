@@ -290,9 +290,12 @@ void open_window(const command& cmd, reply& out) {
                                rect.bottom - rect.top, harness_owner(), nullptr,
                                GetModuleHandleW(nullptr), nullptr);
     } else {
-        hwnd = CreateWindowExW(0, window_class, title.c_str(), WS_OVERLAPPEDWINDOW, rect.left,
-                               rect.top, rect.right - rect.left, rect.bottom - rect.top, nullptr,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
+        // --popup: no caption and no border, as a game or a film in full
+        // screen has.
+        const DWORD style = cmd.has("popup") ? WS_POPUP : WS_OVERLAPPEDWINDOW;
+        hwnd = CreateWindowExW(0, window_class, title.c_str(), style, rect.left, rect.top,
+                               rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
     }
     if (!hwnd) {
         registry().pop_back();

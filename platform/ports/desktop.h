@@ -3,10 +3,23 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/ports/types.h"
 
 namespace nuppel {
+
+// What the shell says the user is doing (SHQueryUserNotificationState), with
+// the values of QUERY_USER_NOTIFICATION_STATE.
+enum class notification_state {
+    not_present = 1,             // the screen saver runs, the session is locked
+    busy = 2,                    // a program in full screen, or presentation settings
+    running_d3d_full_screen = 3, // a Direct3D program in exclusive full screen
+    presentation_mode = 4,
+    accepts_notifications = 5,
+    quiet_time = 6,
+    app = 7, // a Store app in front
+};
 
 class desktop {
 public:
@@ -44,6 +57,18 @@ public:
     // monitors lie in, which the screen's device context spans; the primary
     // screen when there is one monitor.
     virtual rect virtual_screen() = 0;
+
+    // The rectangle of each monitor (rcMonitor), in screen pixels.
+    virtual std::vector<rect> monitors() = 0;
+    // The desktop window, or a window of the shell's own desktop (the thread
+    // of GetShellWindow): it covers the screen without being a program in
+    // full screen.
+    virtual bool is_desktop(window_handle wnd) = 0;
+    // The window has a caption bar (WS_CAPTION): a window to work in, also
+    // where it covers a whole monitor (maximized with the taskbar hidden).
+    virtual bool has_caption(window_handle wnd) = 0;
+    // SHQueryUserNotificationState; accepts_notifications where it fails.
+    virtual notification_state user_notification_state() = 0;
 
     // Dispatches every event waiting in the queue (paints included), once.
     virtual void process_pending_events() = 0;

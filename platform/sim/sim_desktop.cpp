@@ -340,6 +340,18 @@ void sim_desktop::set_screen_size(std::int32_t width, std::int32_t height) {
     repaint({0, 0, screen_.width, screen_.height});
 }
 
+bool sim_desktop::has_caption(window_handle wnd) {
+    const window* w = find(wnd);
+    return w && w->traits.caption;
+}
+
+std::vector<rect> sim_desktop::monitors() {
+    std::vector<rect> out{{0, 0, primary_width_, primary_height_}};
+    if (screen_.width > primary_width_)
+        out.push_back({primary_width_, 0, screen_.width, primary_height_});
+    return out;
+}
+
 void sim_desktop::add_monitor_right(std::int32_t width) {
     screen_.reset(primary_width_ + std::max(width, 0), primary_height_, black);
     windows_.front().traits.bounds = {0, 0, screen_.width, screen_.height};

@@ -43,6 +43,9 @@ struct window_spec {
     // the frame query reports the rest. None: no composition, and the frame
     // query fails.
     std::optional<frame_insets> frame = std::nullopt;
+    // A caption bar (WS_CAPTION), as the windows people work in have; a
+    // borderless popup, as a program in full screen shows, has none.
+    bool caption = true;
 };
 
 class sim_desktop final : public desktop {
@@ -64,6 +67,10 @@ public:
     std::int32_t screen_height() override { return primary_height_; }
     int dpi() override { return dpi_; }
     rect virtual_screen() override { return {0, 0, screen_.width, screen_.height}; }
+    std::vector<rect> monitors() override;
+    bool is_desktop(window_handle wnd) override { return wnd != 0 && wnd == background_; }
+    bool has_caption(window_handle wnd) override;
+    notification_state user_notification_state() override { return notification_state_; }
     void process_pending_events() override;
 
     // What the user sees: the virtual screen, every monitor.
@@ -120,6 +127,8 @@ public:
     // primary's metrics stay.
     void add_monitor_right(std::int32_t width);
     void set_dpi(int dpi) { dpi_ = dpi; }
+    // What the shell says the user is doing; accepts_notifications at first.
+    void set_notification_state(notification_state state) { notification_state_ = state; }
 
     // The message queue. post() adds an event; run_message_loop() is the
     // program's idle loop between timer ticks: it dispatches until nothing is
@@ -152,6 +161,7 @@ private:
 
     framebuffer screen_;
     std::int32_t primary_width_, primary_height_;
+    notification_state notification_state_ = notification_state::accepts_notifications;
     int dpi_;
     std::vector<window> windows_; // bottom to top
     window_handle next_handle_ = 0x10010;

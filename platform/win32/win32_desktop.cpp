@@ -86,6 +86,18 @@ void win32_desktop::taskbar_pos(appbar_data& data) {
         data.rc = to_rect(query.rc);
 }
 
+namespace {
+
+BOOL CALLBACK collect_monitor(HMONITOR monitor, HDC, RECT*, LPARAM list) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoW(monitor, &info))
+        reinterpret_cast<std::vector<rect>*>(list)->push_back(to_rect(info.rcMonitor));
+    return TRUE;
+}
+
+} // namespace
+
 // The process is per-monitor DPI aware, so these are physical pixels.
 const win32_desktop::screen_size& win32_desktop::screen() {
     if (!screen_) {
@@ -93,7 +105,10 @@ const win32_desktop::screen_size& win32_desktop::screen() {
         screen_ = screen_size{GetSystemMetrics(SM_CXSCREEN),
                               GetSystemMetrics(SM_CYSCREEN),
                               {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                               y + GetSystemMetrics(SM_CYVIRTUALSCREEN)}};
+                               y + GetSystemMetrics(SM_CYVIRTUALSCREEN)},
+                              {}};
+        EnumDisplayMonitors(nullptr, nullptr, collect_monitor,
+                            reinterpret_cast<LPARAM>(&screen_->monitors));
     }
     return *screen_;
 }
@@ -101,6 +116,35 @@ const win32_desktop::screen_size& win32_desktop::screen() {
 std::int32_t win32_desktop::screen_width() { return screen().width; }
 std::int32_t win32_desktop::screen_height() { return screen().height; }
 rect win32_desktop::virtual_screen() { return screen().virtual_screen; }
+std::vector<rect> win32_desktop::monitors() { return screen().monitors; }
+
+bool win32_desktop::is_desktop(window_handle wnd) {
+    const HWND hwnd = to_HWND(wnd);
+    if (!hwnd)
+        return false;
+    if (hwnd == GetDesktopWindow())
+        return true;
+    // The shell's desktop is more than its one window: clicking the bare
+    // desktop of Windows 10 can bring a WorkerW window of the same thread to
+    // the front. Without a shell (Wine's virtual desktop) there is none.
+    const HWND shell = GetShellWindow();
+    return shell && (hwnd == shell || GetWindowThreadProcessId(hwnd, nullptr) ==
+                                          GetWindowThreadProcessId(shell, nullptr));
+}
+
+bool win32_desktop::has_caption(window_handle wnd) {
+    return (GetWindowLongW(to_HWND(wnd), GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+}
+
+notification_state win32_desktop::user_notification_state() {
+    QUERY_USER_NOTIFICATION_STATE state{};
+    const bool ok = SUCCEEDED(SHQueryUserNotificationState(&state));
+    // QUNS_NOT_PRESENT (1) to QUNS_APP (7, Windows 8; not in the Windows 7 headers).
+    const int value = static_cast<int>(state);
+    if (!ok || value < 1 || value > 7)
+        return notification_state::accepts_notifications;
+    return static_cast<notification_state>(value);
+}
 
 int screen_dpi() {
     const unique_release_dc screen = win32_handles::get_dc(nullptr);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/ports/desktop.h"
 #include "platform/win32/helpers/handles.h"
@@ -27,19 +28,24 @@ public:
     std::int32_t screen_height() override;
     int dpi() override;
     rect virtual_screen() override;
+    std::vector<rect> monitors() override;
+    bool is_desktop(window_handle wnd) override;
+    bool has_caption(window_handle wnd) override;
+    notification_state user_notification_state() override;
     void process_pending_events() override;
 
-    // The screen's size and the virtual screen are kept from one call to the
-    // next and read again after the display settings change (WM_DISPLAYCHANGE
-    // reaches every top-level window, hidden ones too): under Wine each
-    // GetSystemMetrics of them costs three round trips to the server, and a
-    // tick asks several times.
+    // The screen's size, the virtual screen and the monitors are kept from
+    // one call to the next and read again after the display settings change
+    // (WM_DISPLAYCHANGE reaches every top-level window, hidden ones too):
+    // under Wine each GetSystemMetrics of them costs three round trips to the
+    // server, a monitor's GetMonitorInfo more, and a tick asks several times.
     void display_changed() { screen_.reset(); }
 
 private:
     struct screen_size {
         std::int32_t width, height;
         rect virtual_screen;
+        std::vector<rect> monitors;
     };
     const screen_size& screen();
 
