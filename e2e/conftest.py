@@ -39,7 +39,7 @@ def case_name(item):
 def artifacts(request):
     folder = locations.ARTIFACTS / case_name(request.node)
     shutil.rmtree(folder, ignore_errors=True)
-    folder.mkdir(parents=True)
+    folder.mkdir(parents=True, exist_ok=True)
     request.node.user_properties += [("case", case_name(request.node)), ("artifacts", str(folder))]
     handler = logging.FileHandler(folder / "log.txt", encoding="utf-8")
     handler.setFormatter(logging.Formatter("[%(asctime)s.%(msecs)03d] %(message)s", "%H:%M:%S"))

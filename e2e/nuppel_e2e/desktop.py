@@ -16,6 +16,7 @@ import shutil
 import subprocess
 import tempfile
 import time
+from contextlib import contextmanager
 from pathlib import Path
 
 from . import screen, wine
@@ -26,6 +27,10 @@ from .polling import wait_for
 log = logging.getLogger("e2e")
 
 DEFAULT_SIZE = (1024, 768)
+
+
+class DesktopError(RuntimeError):
+    pass
 
 
 class Desktop:
@@ -66,31 +71,55 @@ class Desktop:
         self.close()
 
     def start(self):
-        template = wine.prepare()
-        runs = self.cache / "runs"
-        runs.mkdir(parents=True, exist_ok=True)
-        self.run_dir = Path(tempfile.mkdtemp(prefix=f"{self.name}.", dir=runs))
-        self.prefix = self.run_dir / "pfx"
-        wine.copy_prefix(template, self.prefix)
-        if self.size != DEFAULT_SIZE:
-            wine.set_user_reg_value(self.prefix, r"Software\Wine\Explorer\Desktops", "Default", "%dx%d" % self.size)
-        if self.desktop_color:
-            wine.set_user_reg_value(self.prefix, r"Control Panel\Colors", "Background", self.desktop_color)
-        self._start_x()
+        with self._step("the template prefix"):
+            template = wine.prepare()
+        with self._step("the prefix copy"):
+            runs = self.cache / "runs"
+            runs.mkdir(parents=True, exist_ok=True)
+            self.run_dir = Path(tempfile.mkdtemp(prefix=f"{self.name}.", dir=runs))
+            self.prefix = self.run_dir / "pfx"
+            wine.copy_prefix(template, self.prefix)
+            if self.size != DEFAULT_SIZE:
+                wine.set_user_reg_value(
+                    self.prefix, r"Software\Wine\Explorer\Desktops", "Default", "%dx%d" % self.size
+                )
+            if self.desktop_color:
+                wine.set_user_reg_value(self.prefix, r"Control Panel\Colors", "Background", self.desktop_color)
+        with self._step("the X server"):
+            self._start_x()
         log.info("desktop on %s, prefix %s", self.display, self.prefix)
-        self._harness = self.wine(
-            [str(self.build.harness_exe), "serve"],
-            stdin=subprocess.PIPE,
-            stdout=subprocess.PIPE,
-            stderr=self.output_file("harness.err"),
-        )
-        self.h = Harness(self._harness)
-        ready = self.h.read_line(60)
-        if ready != "@ready":
-            raise RuntimeError(f"the harness said {ready!r} instead of @ready")
-        wait_for("Wine's taskbar", 30, lambda: self.h("find-window", class_="Shell_TrayWnd", visible=True))
+        with self._step("the harness"):
+            self._harness = self.wine(
+                [str(self.build.harness_exe), "serve"],
+                stdin=subprocess.PIPE,
+                stdout=subprocess.PIPE,
+                stderr=self.output_file("harness.err"),
+            )
+            self.h = Harness(self._harness)
+            ready = self.h.read_line(60)
+            if ready != "@ready":
+                raise RuntimeError(f"the harness said {ready!r} instead of @ready")
+        with self._step("Wine's taskbar"):
+            wait_for("Wine's taskbar", 30, lambda: self.h("find-window", class_="Shell_TrayWnd", visible=True))
         if self.wallpaper:
-            self.h("open", wallpaper=True, title="wallpaper")
+            with self._step("the wallpaper"):
+                self.h("open", wallpaper=True, title="wallpaper")
+
+    @contextmanager
+    def _step(self, what):
+        """A step of the start: when it fails, the error says which, why, and
+        what the X server's and the harness's logs end with."""
+        try:
+            yield
+        except Exception as error:
+            message = f"the desktop did not start: {what}: {type(error).__name__}: {error}"
+            for name in ("xvfb.log", "harness.err"):
+                path = self.artifacts / name
+                lines = path.read_text(errors="replace").splitlines()[-10:] if path.is_file() else []
+                if lines:
+                    message += f"\n{name} ends with:\n" + "\n".join(lines)
+            log.error("%s", message)
+            raise DesktopError(message) from error
 
     def _start_x(self):
         # -displayfd: the server takes a free display number and reports it,
