@@ -66,6 +66,7 @@ e2e() {
 total_start=$SECONDS
 if step setup bash scripts/setup.sh; then
   step "unit tests (linux-test, sanitizers)" native
+  step "end-to-end checks without Wine" /usr/bin/python3 -m pytest -q e2e/selftest
   step "fuzzing${long:+ (long)}" fuzz
   if step "mingw build" mingw; then
     step "end-to-end under Wine" e2e
