@@ -240,6 +240,7 @@ main() {
   trap stop_desktop EXIT
   trap 'exit 143' TERM INT HUP
 
+  # shellcheck disable=SC2119 # with the wallpaper: no --bare
   start_desktop
   h open --title "メモ帳" --rect 200,300,600,600 >/dev/null
   local bg

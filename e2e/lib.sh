@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034 # its settings are read by the scripts that source it
 # Helpers for the end-to-end tests: a desktop of the test's own (Xvfb, a Wine
 # prefix copy, a virtual desktop), the harness that opens windows and looks at
 # nuppel's, polling with deadlines, screenshots and assertions that say what
@@ -47,6 +48,7 @@ start_desktop() {
   e2e_prepare || fail "no Wine prefix"
   mkdir -p "$ARTIFACTS" "$E2E_CACHE/runs"
   E2E_RUN_DIR=$(mktemp -d "$E2E_CACHE/runs/${E2E_CASE:-run}.XXXXXX")
+  # shellcheck disable=SC2031 # prefix.sh's template is made under a WINEPREFIX of its own, in a subshell
   export WINEPREFIX=$E2E_RUN_DIR/pfx
   e2e_copy_prefix "$WINEPREFIX"
 
@@ -56,7 +58,8 @@ start_desktop() {
     7>"$E2E_RUN_DIR/display" >"$ARTIFACTS/xvfb.log" 2>&1 &
   XVFB_PID=$!
   wait_for "the X server" 20 test -s "$E2E_RUN_DIR/display" || fail "Xvfb did not start"
-  export DISPLAY=:$(head -n1 "$E2E_RUN_DIR/display")
+  DISPLAY=:$(head -n1 "$E2E_RUN_DIR/display")
+  export DISPLAY
   log "desktop on $DISPLAY, prefix $WINEPREFIX"
 
   mkfifo "$E2E_RUN_DIR/h.in" "$E2E_RUN_DIR/h.out"
@@ -79,7 +82,7 @@ stop_desktop() {
   trap - ERR
   set +e
   if [[ -n $H_IN ]]; then
-    printf 'quit\n' >&"$H_IN" 2>/dev/null
+    { printf 'quit\n' >&"$H_IN"; } 2>/dev/null
     exec {H_IN}>&- {H_OUT}<&-
     H_IN=
   fi
@@ -301,7 +304,7 @@ PYEOF
 # stop_wine: ends this run's Wine (nuppel, the harness, the desktop) so that
 # the registry is on disk; the X server stays.
 stop_wine() {
-  printf 'quit\n' >&"$H_IN" 2>/dev/null || true
+  { printf 'quit\n' >&"$H_IN"; } 2>/dev/null || true
   exec {H_IN}>&- {H_OUT}<&-
   H_IN=
   "$E2E_WINESERVER" -k >/dev/null 2>&1 || true

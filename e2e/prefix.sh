@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Wine for the end-to-end tests: the environment every Wine call gets, and a
 # template prefix plus a Japanese locale, made once and cached. Sourced by
 # lib.sh and scripts/run.sh.
@@ -25,7 +26,7 @@ e2e_wine_env() {
 # 1252 and Japanese text turns into question marks and boxes. Only Wine gets
 # the locale, so the tests' own tools keep speaking English.
 e2e_wine() {
-  LOCPATH=$E2E_CACHE/locale LANG=ja_JP.UTF-8 LC_ALL= LANGUAGE= "$E2E_WINE64" "$@"
+  LOCPATH=$E2E_CACHE/locale LANG=ja_JP.UTF-8 LC_ALL='' LANGUAGE='' "$E2E_WINE64" "$@"
 }
 
 # wine32 counts too: a prefix made without it lacks the 32-bit system.
