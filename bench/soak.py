@@ -402,7 +402,7 @@ def report(soak, only, warm_rounds, before, after, seconds):
     grew = growth["gdi"] > GDI_SLACK or growth["user"] > USER_SLACK or growth["priv"] > PRIVATE_SLACK_KB
     print()
     print(
-        f"== soak{' of ' + ' '.join(only) if only else ''}: {after['ticks'] - before['ticks']} ticks of "
+        f"== soak{' of ' + only if only else ''}: {after['ticks'] - before['ticks']} ticks of "
         f"{soak.interval_ms} ms in {after['time'] - before['time']:.0f}s ({soak.round_number - warm_rounds} "
         f"rounds after {warm_rounds} of warm-up; {seconds:.0f} s in all)"
     )
