@@ -19,7 +19,9 @@ import time
 from contextlib import contextmanager
 from pathlib import Path
 
-from . import screen, wine
+import psutil
+
+from . import processes, screen, wine
 from .harness import Harness
 from .locations import Build
 from .polling import wait_for
@@ -175,6 +177,15 @@ class Desktop:
         and after a failed start."""
         try:
             self.stop_wine()
+            # What wineserver -k leaves: a debugger Wine started for a program
+            # that crashed waits on the server's pipe for ever.
+            if self.prefix is not None:
+                for process in processes.of_prefix(self.prefix):
+                    try:
+                        log.info("killing %d, left in the prefix: %s", process.pid, " ".join(process.cmdline()))
+                        process.kill()
+                    except psutil.Error:
+                        pass
         finally:
             for process in self._processes + ([self._xvfb] if self._xvfb else []):
                 if process.poll() is None:

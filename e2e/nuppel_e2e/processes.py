@@ -7,6 +7,19 @@ from pathlib import Path
 import psutil
 
 
+def of_prefix(prefix):
+    """The Unix processes that run in PREFIX (Wine's programs, its server,
+    and a debugger Wine starts for a program that crashed)."""
+    found = []
+    for process in psutil.process_iter():
+        try:
+            if process.environ().get("WINEPREFIX") == str(prefix):
+                found.append(process)
+        except psutil.Error:
+            continue
+    return found
+
+
 def unix_pids(prefix, image):
     """The Unix processes of PREFIX whose program is IMAGE (Wine names the
     process after its .exe, by a Unix or a Windows path)."""
