@@ -18,7 +18,8 @@ The modules, one role each:
   processes  a Wine process seen from Linux: its Unix pid, memory, and what
              nuppel_probe.exe says of it
 
-A case, a benchmark or a demo opens a Desktop, talks to the harness through
+The stage's own checks, without Wine, are in e2e/selftest. A case, a
+benchmark or a demo opens a Desktop, talks to the harness through
 desktop.h, starts programs with desktop.wine(), and looks at the screen with
 desktop.screenshot() and the functions of images and nuppel:
 
@@ -26,5 +27,5 @@ desktop.screenshot() and the functions of images and nuppel:
         d.h("open", title="メモ帳", rect="200,300,600,600")
         bg = d.screenshot("background")
         nuppel.start(d)
-        nuppel.wait_sprite(d, 6, sprites.SEATED, bg.image, (200, 537), (226, 226))
+        seen, shot = nuppel.wait_pose(d, 6, sprites.SEATED, bg.image, (200, 300, 600, 600))
 """
