@@ -5,7 +5,7 @@ import logging
 import re
 import time
 
-from nuppel_e2e import nuppel
+from nuppel_e2e import images, nuppel
 from nuppel_e2e.harness import HarnessError
 from nuppel_e2e.polling import Miss, holds_for, wait_for
 from nuppel_e2e.sprites import PERCH_FRAME, PERCH_SHEET, SEATED
@@ -245,3 +245,76 @@ def test_window_in_front_during_a_drag_keeps_the_users_place(desktop):
     d.h("front", title=MAXIMIZED)
     wait_perch_at(d, held)
     assert nuppel.running(d) and process.poll() is None
+
+
+def perch_look(d, bg, place, only_above):
+    """What the perch's place shows in a new screenshot: "frame 0" or
+    "frame 1" of the figure over BG, "bare" for BG alone (the moment of a
+    draw when the window is shrunk and the windows below have repainted), or
+    a Miss, the shot kept."""
+    shot = d.screenshot()
+    xs, ys = (place[0],) * 2, (place[1],) * 2
+    seen = images.find_sprite(PERCH_SHEET, bg, shot.image, xs, ys, (0, 1), only_above)
+    region = (place[0], place[1], PERCH_SHEET.w, min(PERCH_SHEET.h, only_above - place[1]))
+    if seen:
+        look = f"frame {seen.frame}"
+    elif images.same_in(bg, shot.image, region):
+        look = "bare"
+    else:
+        shot.keep_as("off-%d" % time.time_ns())
+        return seen
+    shot.path.unlink()
+    return look
+
+
+def test_perch_shows_only_its_two_frames_over_what_lies_below(desktop):
+    """Watched over two changes of frame (ten draws each), the perch shows
+    frame 0 or frame 1 of the seated figure over the unchanging screen
+    behind it at every look, never a mix: its background grab never reads
+    its own last picture back."""
+    d = desktop
+    d.h("open", title=MAXIMIZED, rect="-4,-4,1028,752", pattern=True)
+    bg = d.screenshot("background")
+    nuppel.start(d)
+    want = nuppel.default_perch_position(d)
+    wait_perch_at(d, want)
+    bar_top = d.h.record("find-window", class_="Shell_TrayWnd", visible=True).rect[1]
+    looks = []
+
+    def two_changes_seen():
+        look = perch_look(d, bg.image, want, bar_top)
+        if not look:
+            raise AssertionError(f"look {len(looks) + 1}, after {looks}: {look!r}")
+        looks.append(look)
+        frames = [f for f in looks if f != "bare"]
+        changes = sum(1 for a, b in zip(frames, frames[1:]) if a != b)
+        return changes >= 2 or Miss(f"frames seen so far: {frames}")
+
+    # Ten draws of one second each per frame, from the first one on.
+    wait_for("two changes of the perch's frame", 45, two_changes_seen)
+    log.info("looks: %s", looks)
+
+
+WM_SYSCOMMAND, SC_MAXIMIZE = 0x112, 0xF030
+
+
+def test_perch_comes_back_over_another_programs_window(desktop):
+    """Another program's window comes to the front and is maximized (no edge
+    fits it, so the character stays perched), then the maximized window
+    again. Wine's X server has stacked both over the perch, which it still
+    counts as first of the always-on-top windows: within a tick or two the
+    perch is on the screen again."""
+    d = desktop
+    bg, _ = perch_up(d)
+    want = nuppel.default_perch_position(d)
+    wait_perch_at(d, want)
+    bar_top = d.h.record("find-window", class_="Shell_TrayWnd", visible=True).rect[1]
+    wait_figure(d, 4, bg.image, want, only_above=bar_top)
+
+    d.wine(["notepad"], output="notepad.out")
+    wait_for("Wine's notepad in front", 20, lambda: d.h.record("foreground")["class"] == "Notepad")
+    d.h("post", WM_SYSCOMMAND, SC_MAXIMIZE, 0, class_="Notepad", visible=True)
+    wait_for("notepad maximized", 5, lambda: d.h.record("find-window", class_="Notepad", visible=True).rect[:2] == (-4, -4))
+    d.h("front", title=MAXIMIZED)
+    wait_figure(d, 3, bg.image, want, only_above=bar_top)
+    d.screenshot("back-on-top")

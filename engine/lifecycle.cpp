@@ -10,7 +10,8 @@ mascot::mascot(const mascot_services& services)
       pic2_(services.gfx.load_picture(picture_id::pic2)),
       pic3_(services.gfx.load_picture(picture_id::pic3)),
       pic4_(services.gfx.load_picture(picture_id::pic4)), pic_work_(services.gfx.create_surface()),
-      pic_bg_(services.gfx.create_surface()), mainpic_(services.gfx.create_surface()) {}
+      pic_bg_(services.gfx.create_surface()), mainpic_(services.gfx.create_surface()),
+      perch_bg_(services.gfx.create_surface()) {}
 
 void mascot::load() {
     services_.random.seed(services_.clk.seed());
@@ -34,6 +35,7 @@ void mascot::send_away() {
     // stored position stays what the user left.
     if (perch_loaded_)
         services_.perch.hide();
+    perch_bg_at_.reset();
     repaint_all();
 }
 

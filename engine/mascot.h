@@ -60,6 +60,10 @@ public:
     void shownuppel4();
     void shownuppel5();
     void save5setting();
+    // The perch window is about to move to (left, top), by the user's drag or
+    // by the program. It takes its picture along; the background at the new
+    // place is taken from the screen beside it.
+    void perch_moving(std::int32_t left, std::int32_t top);
 
     mascot_state state;
     mainform_fields fields;
@@ -81,6 +85,17 @@ private:
     // A program in full screen came to the front: the sprite is wiped and
     // the perch window hidden, once; nothing is drawn until it goes.
     void yield_to_full_screen();
+    struct perch_place {
+        std::int32_t left, top;
+        friend bool operator==(const perch_place&, const perch_place&) = default;
+    };
+    // The screen at the perch's place shows the perch's picture: nothing
+    // lies over the window there.
+    bool shows_its_picture(perch_place at);
+    // Where the grab in pic_work still shows the perch's own picture, the
+    // windows below have not repainted it yet: those pixels are taken from
+    // the background that picture was made over.
+    void keep_background_where_unchanged();
 
     mascot_services services_;
     std::unique_ptr<surface> pic1_, pic2_, pic3_, pic4_;
@@ -92,6 +107,11 @@ private:
     std::optional<rect> pic_bg_at_;
     bool perch_loaded_ = false;
     bool yielding_ = false; // to a program in full screen in front
+    // What lies below the perch window at its place, as far as the program
+    // has seen it: the background its picture was made over. Known only
+    // while the window shows that picture there.
+    std::unique_ptr<surface> perch_bg_;
+    std::optional<perch_place> perch_bg_at_;
 };
 
 } // namespace nuppel

@@ -24,6 +24,10 @@ std::int32_t checked_position(std::int32_t stored, std::int64_t screen, std::int
     return stored > screen - size || stored < 0 ? fallback : stored;
 }
 
+// Pixels are compared by their colour alone: what a copy from the screen
+// leaves in the unused top byte is the system's business.
+constexpr std::uint32_t colour_bits = 0x00FFFFFFu;
+
 } // namespace
 
 void mascot::perch_first_placement() {
@@ -44,14 +48,9 @@ void mascot::perch_first_placement() {
     state.mtop = read_setting_int32(services_.store, key_mtop5, default_top);
     state.mtop = checked_position(state.mtop, sh, perch_h, default_top);
 
+    // A shown window that moves takes its background along (perch_moving).
     perch.move(state.mleft, state.mtop);
     state.placed = 1;
-    {
-        screen_bracket bracket(services_.gfx, state.screen_dc);
-        grabscreen(perch.picture(), perch_w, perch_h);
-    }
-    perch.refresh_picture();
-    perch.bring_to_top(true); // shown above all windows without taking the activation
     perch.set_timer_enabled(true);
 }
 
@@ -63,32 +62,46 @@ void mascot::shownuppel5() {
     perch_window& perch = services_.perch;
     state.pose = 5;
     pic_work_->set_size(perch_w, perch_h);
+    perch_bg_->set_size(perch_w, perch_h);
     perch.resize(perch_w, perch_h);
     perch.picture().set_size(perch_w, perch_h);
     if (state.placed == 0)
         perch_first_placement();
 
-    // The window shrinks to nothing first so that the windows below it repaint
-    // the place it covered; only then is that place grabbed as background.
-    perch.resize(0, 0);
+    const perch_place here{state.mleft, state.mtop};
     {
         screen_bracket bracket(services_.gfx, state.screen_dc);
+        const bool shown = perch.visible();
+        // The background is known where the picture on the screen was made
+        // over it.
+        const bool known = shown && perch_bg_at_ == here;
+        const bool covered = shown && !shows_its_picture(here);
+        // Shrunk to nothing, so that the place it covered shows what lies
+        // below. The windows there repaint it in their own processes, some
+        // time after this: until then the screen still holds the perch's own
+        // picture, and the grab below may read it back.
+        if (shown)
+            perch.resize(0, 0);
         services_.desk.process_pending_events();
         // Sent away meanwhile: nothing more is drawn, and the window stays
         // hidden where it is.
         if (away_)
             return;
-        grabscreen(perch.picture(), perch_w, perch_h);
-        perch.refresh_picture();
-        perch.set_bounds(state.mleft, state.mtop, perch_w, perch_h);
-        // The window now shows the plain background, so this grab is the
-        // background whether or not the restored window has painted yet.
         grabscreen(*pic_work_, perch_w, perch_h);
+        if (known)
+            keep_background_where_unchanged();
+        services_.gfx.bitblt(perch_bg_->dc(), 0, 0, perch_w, perch_h, pic_work_->dc(), 0, 0,
+                             raster_op::srccopy);
+        perch_bg_at_ = here;
         compositeframe(*pic4_, perch_w * state.perch_frame, perch_w, perch_h);
         services_.gfx.bitblt(perch.picture().dc(), 0, 0, perch_w, perch_h, pic_work_->dc(), 0, 0,
                              raster_op::srccopy);
+        perch.set_bounds(state.mleft, state.mtop, perch_w, perch_h);
         perch.refresh_picture();
-        perch.bring_to_top(false);
+        if (!shown)
+            perch.bring_to_top(true); // shown above all windows without taking the activation
+        else if (covered)
+            perch.restack_on_top();
     }
 
     // Ten draws of each frame; a draw shows the frame set before it.
@@ -99,6 +112,66 @@ void mascot::shownuppel5() {
         state.perch_frame = 0;
         state.perch_tick = 0;
     }
+}
+
+bool mascot::shows_its_picture(perch_place at) {
+    const auto part =
+        part_inside(services_.desk.virtual_screen(), at.left, at.top, perch_w, perch_h);
+    if (!part)
+        return true; // nothing of it is on the screen to be covered
+    services_.gfx.bitblt(pic_work_->dc(), part->u, part->v, part->w, part->h, state.screen_dc,
+                         part->x, part->y, raster_op::srccopy);
+    const std::uint32_t* screen = pic_work_->bits();
+    const std::uint32_t* picture = services_.perch.picture().bits();
+    if (!screen || !picture)
+        return true;
+    for (std::int32_t y = part->v; y < part->v + part->h; ++y)
+        for (std::int32_t x = part->u; x < part->u + part->w; ++x) {
+            const std::size_t i =
+                static_cast<std::size_t>(y) * perch_w + static_cast<std::size_t>(x);
+            if (((screen[i] ^ picture[i]) & colour_bits) != 0)
+                return false;
+        }
+    return true;
+}
+
+void mascot::keep_background_where_unchanged() {
+    std::uint32_t* grab = pic_work_->bits();
+    const std::uint32_t* shown = services_.perch.picture().bits();
+    const std::uint32_t* known = perch_bg_->bits();
+    if (!grab || !shown || !known)
+        return;
+    for (std::size_t i = 0; i < std::size_t{perch_w} * perch_h; ++i)
+        if (((grab[i] ^ shown[i]) & colour_bits) == 0)
+            grab[i] = known[i];
+}
+
+void mascot::perch_moving(std::int32_t left, std::int32_t top) {
+    const perch_place to{left, top};
+    if (!perch_loaded_ || !perch_bg_at_ || *perch_bg_at_ == to)
+        return;
+    const perch_place from = *perch_bg_at_;
+    perch_bg_at_.reset();
+    if (!services_.perch.visible())
+        return;
+    // The window takes its picture along. The new place shows what lies
+    // below it, but where the window still is: there the background comes
+    // from the one the picture was made over.
+    std::optional<screen_bracket> bracket;
+    if (state.screen_dc == 0)
+        bracket.emplace(services_.gfx, state.screen_dc);
+    if (const auto part = part_inside(services_.desk.virtual_screen(), left, top, perch_w, perch_h))
+        services_.gfx.bitblt(pic_work_->dc(), part->u, part->v, part->w, part->h, state.screen_dc,
+                             part->x, part->y, raster_op::srccopy);
+    const rect old_place{from.left, from.top, clamp_to_int32(std::int64_t{from.left} + perch_w),
+                         clamp_to_int32(std::int64_t{from.top} + perch_h)};
+    if (const auto overlap = part_inside(old_place, left, top, perch_w, perch_h))
+        services_.gfx.bitblt(pic_work_->dc(), overlap->u, overlap->v, overlap->w, overlap->h,
+                             perch_bg_->dc(), overlap->x - from.left, overlap->y - from.top,
+                             raster_op::srccopy);
+    services_.gfx.bitblt(perch_bg_->dc(), 0, 0, perch_w, perch_h, pic_work_->dc(), 0, 0,
+                         raster_op::srccopy);
+    perch_bg_at_ = to;
 }
 
 void mascot::save5setting() {
@@ -115,6 +188,7 @@ void mascot::save5setting() {
     if (perch.top() != sh)
         write_setting(services_.store, key_mtop5, perch.top());
     perch.hide();
+    perch_bg_at_.reset();
     perch.move(sw, sh);
 }
 

@@ -45,6 +45,9 @@ void program::on_perch_mouse_move(int buttons) { perch_.on_mouse_move(buttons); 
 void program::on_perch_dragged() { perch_.on_dragged(); }
 void program::on_perch_click() { perch_.on_click(); }
 void program::on_perch_timer() { perch_.on_timer(); }
+void program::on_perch_moving(std::int32_t left, std::int32_t top) {
+    engine_.perch_moving(left, top);
+}
 void program::on_profile_background_mouse_move() { profile_.randomtip(); }
 void program::on_profile_timer() { profile_.blink(); }
 

@@ -54,6 +54,7 @@ public:
     void on_perch_dragged() override;
     void on_perch_click() override;
     void on_perch_timer() override;
+    void on_perch_moving(std::int32_t left, std::int32_t top) override;
 
     // optionform
     void on_command1() override;

@@ -18,6 +18,11 @@ public:
     virtual std::int32_t width() const = 0;
     virtual std::int32_t height() const = 0;
     virtual dc_handle dc() const = 0;
+    // The pixels of a surface made by create_surface, 0x00RRGGBB in the low
+    // 24 bits, width() of them in a row, rows from the top: what the DC draws
+    // is there, and what is written there the DC copies. Null for a loaded
+    // picture, and for a surface of no size.
+    virtual std::uint32_t* bits() = 0;
 };
 
 // The pictures the program carries.

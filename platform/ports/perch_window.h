@@ -22,6 +22,9 @@ public:
     virtual void on_perch_click() = 0;
     // A tick of the window's 500 ms timer.
     virtual void on_perch_timer() = 0;
+    // The window is about to move to (left, top), by the system's move loop
+    // or by the program; it still stands at its old place.
+    virtual void on_perch_moving(std::int32_t left, std::int32_t top) = 0;
 };
 
 class perch_window {
@@ -41,14 +44,25 @@ public:
     // Outer position and size in screen pixels.
     virtual std::int32_t left() = 0;
     virtual std::int32_t top() = 0;
+    // A move takes the window's picture along to the new place.
     virtual void move(std::int32_t left, std::int32_t top) = 0;
+    // A change of size alone asks no window to repaint, this one neither:
+    // the program paints it (refresh_picture), and a shrink lasts only the
+    // moment of a draw, after which the window covers the place again.
     virtual void resize(std::int32_t width, std::int32_t height) = 0;
     virtual void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width,
                             std::int32_t height) = 0;
     virtual void hide() = 0;
+    virtual bool visible() const = 0;
     // SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0) without moving, sizing or
     // activating: flags 0x53 with `show`, 0x13 without.
     virtual void bring_to_top(bool show) = 0;
+    // Above every other window, the always-on-top ones too, without the
+    // activation: a real change of its place in the z-order (not topmost,
+    // then topmost). Wine carries out no raise of a window that is first in
+    // the z-order already, even when its X server has stacked another
+    // program's window above it since.
+    virtual void restack_on_top() = 0;
 
     // The 500 ms timer (off when the window is loaded).
     virtual void set_timer_enabled(bool enabled) = 0;

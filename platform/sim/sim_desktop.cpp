@@ -129,8 +129,11 @@ void sim_desktop::process_pending_events() {
 }
 
 void sim_desktop::run_message_loop() {
-    for (int round = 0; round < 100 && !events_.empty(); ++round)
+    for (int round = 0; round < 100 && !(events_.empty() && others_.empty()); ++round) {
         events_.process_pending();
+        if (events_.empty())
+            others_.process_pending();
+    }
 }
 
 int sim_desktop::top_window_at(std::int64_t x, std::int64_t y, window_handle ignore) const {
@@ -199,8 +202,36 @@ void sim_desktop::repaint(const rect& area, std::optional<window_handle> only) {
                     w->traits.paint(x - b.left, y - b.top);
 }
 
+void sim_desktop::repaint_owned(const rect& area, bool own) {
+    const std::int64_t x0 = std::max<std::int64_t>(area.left, 0);
+    const std::int64_t y0 = std::max<std::int64_t>(area.top, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(area.right, screen_.width);
+    const std::int64_t y1 = std::min<std::int64_t>(area.bottom, screen_.height);
+    for (std::int64_t y = y0; y < y1; ++y)
+        for (std::int64_t x = x0; x < x1; ++x) {
+            const int i = top_window_at(x, y);
+            if (i < 0)
+                continue;
+            const window_spec& s = windows_[static_cast<std::size_t>(i)].traits;
+            if (s.own == own && s.paint)
+                screen_.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) =
+                    s.paint(x - s.bounds.left, y - s.bounds.top);
+        }
+}
+
 void sim_desktop::post_repaint(const rect& area) {
-    events_.post([this, area] { repaint(area); });
+    events_.post([this, area] { repaint_owned(area, true); });
+    others_.post([this, area] { repaint_owned(area, false); });
+}
+
+void sim_desktop::stack_on_top(window_handle wnd) {
+    auto it = std::find_if(windows_.begin(), windows_.end(),
+                           [wnd](const window& w) { return w.handle == wnd; });
+    if (it == windows_.end() || wnd == background_)
+        return;
+    window w = std::move(*it);
+    windows_.erase(it);
+    windows_.push_back(std::move(w));
 }
 
 void sim_desktop::insert_in_band(window w) {
@@ -219,8 +250,10 @@ window_handle sim_desktop::add_window(window_spec traits) {
     const bool visible = traits.visible;
     const rect bounds = traits.bounds;
     insert_in_band({handle, std::move(traits)});
-    if (visible)
+    if (visible) {
+        stack_on_top(handle); // a window shown later is stacked over all
         post_repaint(bounds);
+    }
     return handle;
 }
 
@@ -255,7 +288,10 @@ void sim_desktop::set_visible(window_handle wnd, bool visible) {
     if (!w || w->traits.visible == visible)
         return;
     w->traits.visible = visible;
-    post_repaint(w->traits.bounds);
+    const rect bounds = w->traits.bounds;
+    if (visible)
+        stack_on_top(wnd); // a window shown later is stacked over all
+    post_repaint(bounds);
 }
 
 void sim_desktop::raise(window_handle wnd) {
@@ -265,11 +301,27 @@ void sim_desktop::raise(window_handle wnd) {
                            [wnd](const window& w) { return w.handle == wnd; });
     if (it == windows_.end())
         return;
+    // First in the z-order already: Wine's X driver restacks nothing, so a
+    // newcomer stacked over the window stays above it.
+    if (it->traits.topmost &&
+        std::none_of(it + 1, windows_.end(), [](const window& v) { return v.traits.topmost; }))
+        return;
     window w = std::move(*it);
     windows_.erase(it);
     const bool visible = w.traits.visible;
     const rect bounds = w.traits.bounds;
     insert_in_band(std::move(w));
+    if (visible)
+        post_repaint(bounds);
+}
+
+void sim_desktop::restack_on_top(window_handle wnd) {
+    const window* w = find(wnd);
+    if (!w || wnd == background_)
+        return;
+    const bool visible = w->traits.visible;
+    const rect bounds = w->traits.bounds;
+    stack_on_top(wnd);
     if (visible)
         post_repaint(bounds);
 }
@@ -297,7 +349,7 @@ void sim_desktop::set_painter(window_handle wnd, window_painter paint) {
     if (!w)
         return;
     w->traits.paint = std::move(paint);
-    events_.post([this, wnd] {
+    (w->traits.own ? events_ : others_).post([this, wnd] {
         if (const window* v = find(wnd))
             repaint(v->traits.bounds, wnd);
     });
@@ -314,7 +366,13 @@ void sim_desktop::update_window(window_handle wnd, const rect& area) {
 }
 
 void sim_desktop::activate(window_handle wnd) {
-    raise(wnd);
+    if (const window* w = find(wnd)) {
+        const bool visible = w->traits.visible;
+        const rect bounds = w->traits.bounds;
+        stack_on_top(wnd);
+        if (visible)
+            post_repaint(bounds);
+    }
     foreground_ = wnd;
 }
 

@@ -46,6 +46,10 @@ struct window_spec {
     // A caption bar (WS_CAPTION), as the windows people work in have; a
     // borderless popup, as a program in full screen shows, has none.
     bool caption = true;
+    // A window of the program under test: it repaints when the program
+    // processes its pending events. Every other window belongs to another
+    // program, which repaints in its own time, later (see README.md).
+    bool own = false;
 };
 
 class sim_desktop final : public desktop {
@@ -97,8 +101,13 @@ public:
     // left and the area it now takes are painted when events are processed.
     void set_bounds(window_handle wnd, const rect& bounds);
     void set_visible(window_handle wnd, bool visible);
-    // To the top of its band; what it now covers paints later.
+    // To the top of its band; what it now covers paints later. A topmost
+    // window that no other topmost window lies above stays where it is,
+    // even below a window stacked over it as a newcomer (see README.md).
     void raise(window_handle wnd);
+    // Above every window, as a window whose place in the z-order really
+    // changes is stacked.
+    void restack_on_top(window_handle wnd);
     void set_topmost(window_handle wnd, bool topmost);
     void set_title(window_handle wnd, std::string title);
     void set_dialog_procedure(window_handle wnd, std::intptr_t value);
@@ -111,7 +120,8 @@ public:
     // The window the user works in. Any value, even a handle that no longer
     // names a window (the queries then fail as they do on Windows).
     void set_foreground(window_handle wnd) { foreground_ = wnd; }
-    // A click on a window: to the top of its band and into the foreground.
+    // A click on a window: above every window, as a newcomer is stacked,
+    // and into the foreground.
     void activate(window_handle wnd);
 
     // The taskbar: a topmost, untitled window whose rectangle the taskbar
@@ -132,7 +142,8 @@ public:
 
     // The message queue. post() adds an event; run_message_loop() is the
     // program's idle loop between timer ticks: it dispatches until nothing is
-    // left (bounded, in case events keep posting events).
+    // left (bounded, in case events keep posting events), and meanwhile the
+    // other programs repaint what waits for them.
     void post(std::function<void()> event) { events_.post(std::move(event)); }
     bool events_pending() const { return !events_.empty(); }
     void run_message_loop();
@@ -155,9 +166,17 @@ private:
     // Every pixel of `area` on the screen takes what the windows show there;
     // with `only`, just the pixels where that window is the visible one.
     void repaint(const rect& area, std::optional<window_handle> only = std::nullopt);
+    // Just the pixels of `area` whose visible window is the program's own
+    // (or, with `own` false, another program's).
+    void repaint_owned(const rect& area, bool own);
     void paint_windows(framebuffer& fb, const rect& area) const;
+    // The area is repainted by whichever windows lie there when their owners
+    // get to it: the program's own in its next round of pending events, the
+    // others' once the program is idle.
     void post_repaint(const rect& area);
     void insert_in_band(window w);
+    // Moves the window to the top of the stacking order, above every band.
+    void stack_on_top(window_handle wnd);
 
     framebuffer screen_;
     std::int32_t primary_width_, primary_height_;
@@ -169,6 +188,8 @@ private:
     window_handle foreground_ = 0;
     std::optional<window_handle> taskbar_;
     sim_events events_;
+    // What the other programs have yet to repaint.
+    sim_events others_;
     int invalidate_all_calls_ = 0;
     rect last_invalidate_area_;
     int pending_rounds_ = 0;

@@ -29,6 +29,9 @@ public:
     std::int32_t width() const override { return pixels_.width; }
     std::int32_t height() const override { return pixels_.height; }
     dc_handle dc() const override { return dc_; }
+    std::uint32_t* bits() override {
+        return pixels_.pixels.empty() ? nullptr : pixels_.pixels.data();
+    }
 
     framebuffer& pixels() { return pixels_; }
     const framebuffer& pixels() const { return pixels_; }

@@ -37,7 +37,10 @@ bool sim_perch_window::load() {
         return p.contains(x, y) ? p.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))
                                 : back_colour;
     };
-    handle_ = desk_.add_window({load_bounds_, "Form1", 0, std::move(paint), false, true});
+    window_spec spec{load_bounds_, "Form1", 0, std::move(paint), false, true};
+    spec.caption = false;
+    spec.own = true;
+    handle_ = desk_.add_window(std::move(spec));
     return true;
 }
 
@@ -76,8 +79,11 @@ void sim_perch_window::set_bounds(std::int32_t left, std::int32_t top, std::int3
         return static_cast<std::int32_t>(v > INT32_MAX ? INT32_MAX : v);
     };
     const rect before = bounds();
+    const bool moves = before.left != left || before.top != top;
+    if (moves && events_)
+        events_->on_perch_moving(left, top);
     desk_.set_bounds(handle_, {left, top, edge(left + w), edge(top + h)});
-    if (in_move_loop_ && events_ && (before.left != left || before.top != top))
+    if (moves && in_move_loop_ && events_)
         events_->on_perch_dragged();
 }
 
@@ -88,6 +94,11 @@ void sim_perch_window::bring_to_top(bool show) {
     if (show)
         desk_.set_visible(handle_, true);
     desk_.raise(handle_);
+}
+
+void sim_perch_window::restack_on_top() {
+    ++restacks_;
+    desk_.restack_on_top(handle_);
 }
 
 void sim_perch_window::set_timer_enabled(bool enabled) {

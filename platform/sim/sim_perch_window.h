@@ -48,6 +48,7 @@ public:
                     std::int32_t height) override;
     void hide() override;
     void bring_to_top(bool show) override;
+    void restack_on_top() override;
     void set_timer_enabled(bool enabled) override;
     bool timer_enabled() const override { return timers_.enabled(timer_); }
     // The move loop, scripted: moves the window to the point given by
@@ -59,10 +60,11 @@ public:
 
     // For tests.
     rect bounds() const;
-    bool visible() const;
+    bool visible() const override;
     sim_surface& picture_pixels() { return *picture_; }
     // SetWindowPos flags of every bring_to_top, in order (0x53 or 0x13).
     const std::vector<std::uint32_t>& bring_to_top_flags() const { return flags_; }
+    int restacks() const { return restacks_; }
     void script_drag(std::int32_t left, std::int32_t top, std::function<void()> during = {});
     int drags() const { return drags_; }
     // The user's mouse on the picture. A press of the left button activates
@@ -90,6 +92,7 @@ private:
     std::vector<drag> drag_script_;
     int drags_ = 0;
     bool in_move_loop_ = false;
+    int restacks_ = 0;
 };
 
 } // namespace nuppel::sim

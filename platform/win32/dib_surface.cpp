@@ -35,6 +35,7 @@ void dib_surface::set_size(std::int32_t width, std::int32_t height) {
     if (width == 0 || height == 0) {
         selection_.reset();
         bitmap_.reset();
+        bits_ = nullptr;
         width_ = width;
         height_ = height;
         return;
@@ -43,7 +44,16 @@ void dib_surface::set_size(std::int32_t width, std::int32_t height) {
     BITMAPINFO info{};
     info.bmiHeader = top_down_header(width, height, 32);
     void* bits = nullptr;
-    adopt(win32_handles::create_dib_section(dc_.get(), info, &bits), width, height);
+    if (adopt(win32_handles::create_dib_section(dc_.get(), info, &bits), width, height))
+        bits_ = static_cast<std::uint32_t*>(bits);
+}
+
+std::uint32_t* dib_surface::bits() {
+    // GDI may hold drawing back in a batch of its own; what was drawn
+    // through the DC must be in the bits before they are read.
+    if (bits_)
+        GdiFlush();
+    return bits_;
 }
 
 bool dib_surface::load(const decoded_picture& picture) {
@@ -67,6 +77,7 @@ bool dib_surface::load(const decoded_picture& picture) {
         win32_handles::create_dib_section(dc_.get(), *reinterpret_cast<BITMAPINFO*>(&info), &bits);
     if (!bitmap || !bits)
         return false;
+    bits_ = nullptr;
     // Rows of an 8-bit DIB are padded to four bytes.
     const std::size_t row = static_cast<std::size_t>(width);
     const std::size_t stride = (row + 3) & ~std::size_t{3};

@@ -22,6 +22,7 @@ public:
     std::int32_t width() const override { return width_; }
     std::int32_t height() const override { return height_; }
     dc_handle dc() const override;
+    std::uint32_t* bits() override;
 
     // Holds the picture as an 8-bit bitmap with the picture's own palette: a
     // copy from it converts every pixel exactly to the screen's format, and
@@ -40,6 +41,8 @@ private:
     unique_select_object selection_;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
+    // The 32-bit bitmap's pixels; none for a picture.
+    std::uint32_t* bits_ = nullptr;
 };
 
 } // namespace nuppel::win32

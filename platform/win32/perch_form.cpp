@@ -33,9 +33,16 @@ bool perch_form::load() {
 
 window_handle perch_form::handle() { return to_handle(hwnd()); }
 
+// Painted straight into the window: one copy, without the round trips of a
+// paint message. Any part that is invalid still gets its WM_PAINT, from the
+// same picture.
 void perch_form::refresh_picture() {
-    InvalidateRect(hwnd(), nullptr, FALSE);
-    UpdateWindow(hwnd());
+    if (!IsWindowVisible(hwnd()))
+        return;
+    const unique_release_dc dc = win32_handles::get_dc(hwnd());
+    if (dc)
+        BitBlt(dc.get().dc, 0, 0, mainpic_.width(), mainpic_.height(), to_HDC(mainpic_.dc()), 0, 0,
+               SRCCOPY);
 }
 
 std::int32_t perch_form::left() {
@@ -60,33 +67,42 @@ void perch_form::move(std::int32_t x, std::int32_t y) {
     SetWindowPos(hwnd(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// After a size change the window paints at once, from mainpic, so that what
-// the screen shows there is the picture and not whatever lay under it. Every
-// perch draw first asks for the size the window has already: that call is
-// skipped, since under Wine each SetWindowPos costs a few dozen round trips
-// to the server.
+namespace {
+
+// A change of size alone, made quietly: every perch draw shrinks the window
+// to nothing and gives it its size back a moment later, and it paints itself
+// (refresh_picture). Without SWP_NOREDRAW the system would have the windows
+// below repaint the place twice a draw, the desktop's among them (under Wine
+// a good part of a perched second's cost, in explorer.exe), for pixels the
+// window covers again at once; with desktop composition, and under Wine's
+// X server, the screen shows what they hold without a repaint anyway. No
+// WM_WINDOWPOSCHANGING: the window does not move, and DefWindowProc's
+// answer to it asks for the monitors (each a few round trips under Wine).
+constexpr UINT quiet_resize =
+    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOSENDCHANGING;
+
+} // namespace
+
+// Every perch draw first asks for the size the window has already: that call
+// is skipped, since under Wine each SetWindowPos costs a few dozen round
+// trips to the server.
 void perch_form::resize(std::int32_t width, std::int32_t height) {
     RECT before{};
     if (!GetWindowRect(hwnd(), &before))
         return;
     if (before.right - before.left == width && before.bottom - before.top == height)
         return;
-    const bool covered = IsWindowVisible(hwnd()) && !IsRectEmpty(&before);
-    SetWindowPos(hwnd(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    UpdateWindow(hwnd());
-    // Shrunk to nothing so that the place it covered can be grabbed as
-    // background: the windows there repaint it now, before this returns.
-    // Without a compositor (Wine, Windows without DWM) they would paint it
-    // some time later in their own processes, and the grab would read the
-    // perch window's own old picture back.
-    if (covered && (width <= 0 || height <= 0))
-        RedrawWindow(nullptr, &before, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    SetWindowPos(hwnd(), nullptr, 0, 0, width, height, quiet_resize);
 }
 
 void perch_form::set_bounds(std::int32_t x, std::int32_t y, std::int32_t width,
                             std::int32_t height) {
+    RECT before{};
+    if (GetWindowRect(hwnd(), &before) && before.left == x && before.top == y) {
+        resize(width, height);
+        return;
+    }
     SetWindowPos(hwnd(), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    UpdateWindow(hwnd());
 }
 
 void perch_form::hide() {
@@ -94,9 +110,20 @@ void perch_form::hide() {
         ShowWindow(hwnd(), SW_HIDE);
 }
 
+bool perch_form::visible() const { return IsWindowVisible(hwnd()) != FALSE; }
+
 void perch_form::bring_to_top(bool show) {
     // 0x53 = SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE; 0x13 without the show.
     const UINT flags = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | (show ? SWP_SHOWWINDOW : 0);
+    SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, flags);
+}
+
+void perch_form::restack_on_top() {
+    // The first call moves the window below the other always-on-top ones,
+    // so that the second is a real change of its place: only then does
+    // Wine's X driver restack its X window over the others.
+    constexpr UINT flags = SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
+    SetWindowPos(hwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, flags);
     SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, flags);
 }
 
@@ -166,6 +193,9 @@ LRESULT perch_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
         if (events_)
             events_->on_perch_mouse_move(buttons_of(wparam));
         return 0;
+    case WM_WINDOWPOSCHANGING:
+        on_moving(*reinterpret_cast<const WINDOWPOS*>(lparam));
+        return window::handle_message(msg, wparam, lparam);
     case WM_ENTERSIZEMOVE: in_move_loop_ = true; return 0;
     case WM_EXITSIZEMOVE: in_move_loop_ = false; return 0;
     case WM_MOVE:
@@ -174,6 +204,14 @@ LRESULT perch_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
         return 0;
     default: return window::handle_message(msg, wparam, lparam);
     }
+}
+
+void perch_form::on_moving(const WINDOWPOS& pos) {
+    if ((pos.flags & SWP_NOMOVE) != 0 || !events_)
+        return;
+    RECT now{};
+    if (GetWindowRect(hwnd(), &now) && (now.left != pos.x || now.top != pos.y))
+        events_->on_perch_moving(pos.x, pos.y);
 }
 
 void perch_form::on_destroyed() { (void)timer1_.release(); }

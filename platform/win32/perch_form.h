@@ -25,7 +25,9 @@ public:
     void set_bounds(std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override;
     void hide() override;
+    bool visible() const override;
     void bring_to_top(bool show) override;
+    void restack_on_top() override;
     void set_timer_enabled(bool enabled) override;
     bool timer_enabled() const override { return static_cast<bool>(timer1_); }
     void begin_drag() override;
@@ -34,6 +36,8 @@ private:
     LRESULT handle_message(UINT msg, WPARAM wparam, LPARAM lparam) override;
     void on_destroyed() override;
     void paint();
+    // WM_WINDOWPOSCHANGING: a move is about to happen.
+    void on_moving(const WINDOWPOS& pos);
     void on_button_up(LPARAM lparam);
 
     HWND owner_hwnd_;

@@ -113,6 +113,7 @@ protected:
     // runs, its first tick one interval later.
     void start() {
         m = std::make_unique<mascot>(mascot_services{desk, gfx, perch, store, random, clk});
+        perch.set_events(&moves);
         m->load();
         m->load_perch();
         main_timer = timers.create(1000, true, [this] { m->tick(); });
@@ -216,6 +217,21 @@ protected:
     std::unique_ptr<mascot> m;
     sim::sim_timers::timer_id main_timer = 0;
     int surfaces_before_mascot = 0;
+
+    // The program hands the perch window's moves on to the engine, as here;
+    // its other events belong to the shell and are tested there.
+    struct moves_to_engine final : perch_events {
+        std::unique_ptr<mascot>& engine;
+        explicit moves_to_engine(std::unique_ptr<mascot>& m) : engine(m) {}
+        void on_perch_mouse_move(int) override {}
+        void on_perch_dragged() override {}
+        void on_perch_click() override {}
+        void on_perch_timer() override {}
+        void on_perch_moving(std::int32_t left, std::int32_t top) override {
+            if (engine)
+                engine->perch_moving(left, top);
+        }
+    } moves{m};
 
 private:
     testing::AssertionResult block_shows(const framebuffer& fb, std::int64_t fx, std::int64_t fy,

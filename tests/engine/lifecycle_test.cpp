@@ -124,8 +124,7 @@ INSTANTIATE_TEST_SUITE_P(pumps, sent_away_in_a_tick,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(engine_fixture, the_mascot_gives_back_every_surface_and_dc_when_it_goes) {
-    EXPECT_EQ(gfx.live_surfaces(), surfaces_before_mascot + 7)
-        << "four sheets, three work surfaces";
+    EXPECT_EQ(gfx.live_surfaces(), surfaces_before_mascot + 8) << "four sheets, four work surfaces";
     add_front({300, 20, 700, 400});
     tick(2);
     desk.set_foreground(0);

@@ -125,9 +125,11 @@ protected:
         add_window({800, 500, 1024, 728}, "Below", sim::noise(9));
     }
     // The windows at the perch's place, the perch left out, worked out from
-    // the taskbar's colour and the two windows' own painters.
+    // the taskbar's colour and the two windows' own painters. Activated after
+    // the taskbar was shown, the maximized window lies over the taskbar's
+    // top rows, as Wine stacks it.
     std::uint32_t under_perch(std::int64_t x, std::int64_t y) const {
-        if (y >= 728)
+        if (y >= maximized.bottom)
             return 0x00202020;
         if (x >= 800 && y >= 500 && x < 1024)
             return sim::noise(9)(x - 800, y - 500);
@@ -174,17 +176,45 @@ TEST_F(perched, a_reset_of_the_count_while_frame_1_shows_keeps_frame_1_for_twent
     }
 }
 
-TEST_F(perched, is_raised_with_show_at_its_first_placement_and_without_at_every_draw) {
+TEST_F(perched, is_shown_once_without_the_activation_and_not_raised_while_nothing_covers_it) {
     const int dcs = gfx.screen_dc_gets();
-    tick();
-    EXPECT_EQ(perch.bring_to_top_flags(), (std::vector<std::uint32_t>{0x53, 0x13}));
-    EXPECT_EQ(gfx.screen_dc_gets(), dcs + 2) << "the placement's grab and the draw";
-    EXPECT_EQ(gfx.outstanding_screen_dcs(), 0);
-    tick();
-    EXPECT_EQ(perch.bring_to_top_flags(), (std::vector<std::uint32_t>{0x53, 0x13, 0x13}));
-    EXPECT_EQ(gfx.screen_dc_gets(), dcs + 3);
+    tick(3);
+    EXPECT_EQ(perch.bring_to_top_flags(), (std::vector<std::uint32_t>{0x53}));
+    EXPECT_EQ(perch.restacks(), 0);
+    EXPECT_EQ(gfx.screen_dc_gets(), dcs + 3) << "one screen DC a draw";
     EXPECT_EQ(gfx.outstanding_screen_dcs(), 0);
     EXPECT_EQ(desk.foreground_window(), target) << "the activation stays with the user's window";
+    EXPECT_TRUE(shows_frame(0));
+}
+
+// Under Wine a window activated after the perch was shown is stacked over it,
+// and a raise of the perch, already first among the always-on-top windows,
+// leaves it there: the next draw finds its picture off the screen and
+// restacks it. The window that comes back over it may be the very one it
+// shows as its background.
+TEST_F(perched, comes_back_over_windows_stacked_above_it) {
+    for (const bool draw_between : {true, false}) {
+        SCOPED_TRACE(draw_between ? "a draw with the other window in front" : "no draw between");
+        tick();
+        const int restacks = perch.restacks();
+        const window_handle other = add_window(maximized, "Other", sim::solid(0x00705030));
+        front(other);
+        if (draw_between) {
+            tick();
+            EXPECT_EQ(perch.restacks(), restacks + 1);
+        }
+        front(target);
+        tick();
+        EXPECT_EQ(perch.restacks(), restacks + (draw_between ? 2 : 1));
+        // The maximized window in front now covers the noisy one.
+        const screen_painter below = [](std::int64_t, std::int64_t) { return 0x00506070u; };
+        EXPECT_TRUE(sprite_on_screen(916, 636, art4, 0, below));
+        tick(2);
+        EXPECT_EQ(perch.restacks(), restacks + (draw_between ? 2 : 1)) << "on top, left there";
+        EXPECT_TRUE(sprite_on_screen(916, 636, art4, 0, below));
+        desk.close_window(other);
+    }
+    EXPECT_EQ(perch.bring_to_top_flags(), (std::vector<std::uint32_t>{0x53}));
 }
 
 TEST_F(perched, a_dragged_window_stays_where_it_was_dropped) {

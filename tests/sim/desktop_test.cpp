@@ -103,28 +103,45 @@ TEST_F(desktop_test, invalidate_all_repaints_every_window_within_the_area_before
     (void)lower;
 }
 
-TEST_F(desktop_test, a_moved_window_repaints_only_when_events_are_processed) {
-    const window_handle w = desk.add_window({{0, 0, 10, 10}, "w", 0, solid(red)});
+// Another program's window repaints what a move uncovers in its own time:
+// once the program under test is idle, never inside its own round of
+// pending events. The program's own window repaints in that round.
+TEST_F(desktop_test, a_moved_window_repaints_in_its_owners_time) {
+    const window_handle other = desk.add_window({{0, 0, 10, 10}, "other", 0, solid(red)});
     desk.run_message_loop();
     ASSERT_EQ(mismatches(desk.screen(), {0, 0, 10, 10}, red), 0);
 
-    desk.set_bounds(w, {30, 20, 40, 30});
-    EXPECT_EQ(mismatches(desk.screen(), {0, 0, 10, 10}, red), 0) << "the old place still shows it";
-    EXPECT_EQ(mismatches(desk.screen(), {30, 20, 40, 30}, desktop_colour()), 0);
-
+    desk.set_bounds(other, {30, 20, 40, 30});
     desk.process_pending_events();
     EXPECT_EQ(desk.pending_rounds(), 1);
+    EXPECT_EQ(mismatches(desk.screen(), {0, 0, 10, 10}, red), 0) << "the old place still shows it";
+    EXPECT_EQ(mismatches(desk.screen(), {30, 20, 40, 30}, desktop_colour()), 0);
+    desk.run_message_loop();
     EXPECT_EQ(mismatches(desk.screen(), {0, 0, 10, 10}, desktop_colour()), 0);
     EXPECT_EQ(mismatches(desk.screen(), {30, 20, 40, 30}, red), 0);
+
+    window_spec mine{{0, 0, 10, 10}, "own", 0, solid(blue)};
+    mine.own = true;
+    const window_handle own = desk.add_window(mine);
+    desk.process_pending_events();
+    EXPECT_EQ(mismatches(desk.screen(), {0, 0, 10, 10}, blue), 0);
+    desk.set_bounds(own, {50, 0, 60, 10});
+    desk.process_pending_events();
+    EXPECT_EQ(mismatches(desk.screen(), {50, 0, 60, 10}, blue), 0) << "its new place, at once";
+    EXPECT_EQ(mismatches(desk.screen(), {0, 0, 10, 10}, blue), 0)
+        << "the desktop below repaints later";
+    desk.run_message_loop();
+    EXPECT_EQ(mismatches(desk.screen(), {0, 0, 10, 10}, desktop_colour()), 0);
 }
 
-TEST_F(desktop_test, a_hidden_window_uncovers_what_lies_below_when_events_are_processed) {
+TEST_F(desktop_test, a_hidden_window_uncovers_what_lies_below_once_the_program_is_idle) {
     desk.add_window({{0, 0, 20, 20}, "below", 0, solid(green)});
     const window_handle top = desk.add_window({{5, 5, 15, 15}, "top", 0, solid(red)});
     desk.run_message_loop();
     desk.set_visible(top, false);
-    EXPECT_EQ(desk.screen().at(10, 10), red);
     desk.process_pending_events();
+    EXPECT_EQ(desk.screen().at(10, 10), red);
+    desk.run_message_loop();
     EXPECT_EQ(mismatches(desk.screen(), {0, 0, 20, 20}, green), 0);
 }
 
@@ -135,8 +152,8 @@ TEST_F(desktop_test, a_window_with_new_content_repaints_only_its_own_visible_par
     desk.screen().at(40, 40) = blue; // drawn straight onto the screen elsewhere
 
     desk.set_painter(below, solid(blue));
-    EXPECT_EQ(desk.screen().at(5, 5), green) << "nothing before events are processed";
-    desk.process_pending_events();
+    EXPECT_EQ(desk.screen().at(5, 5), green) << "nothing before its owner repaints";
+    desk.run_message_loop();
     EXPECT_EQ(mismatches(desk.screen(), {0, 0, 10, 20}, blue), 0);
     EXPECT_EQ(mismatches(desk.screen(), {10, 0, 30, 20}, red), 0)
         << "the window above is untouched";
@@ -152,17 +169,33 @@ TEST_F(desktop_test, one_round_runs_only_what_was_waiting) {
     EXPECT_EQ(second_round, 1);
 }
 
-TEST_F(desktop_test, topmost_windows_stay_above_raised_ordinary_ones) {
+// As Wine stacks them: a window shown or activated after a topmost one lies
+// above it, a raise of a topmost window that no other topmost one covers
+// changes nothing, and only a restack brings it back on top. A raised
+// ordinary window stays below the topmost ones.
+TEST_F(desktop_test, windows_shown_or_activated_later_lie_above_a_topmost_one) {
     const window_handle topmost = desk.add_window({{0, 0, 20, 20}, "", 0, solid(red), true, true});
     const window_handle ordinary = desk.add_window({{0, 0, 20, 20}, "o", 0, solid(green)});
+    desk.run_message_loop();
+    EXPECT_EQ(desk.screen().at(5, 5), green) << "shown later";
+    desk.raise(topmost);
+    desk.run_message_loop();
+    EXPECT_EQ(desk.screen().at(5, 5), green);
+    desk.restack_on_top(topmost);
+    desk.run_message_loop();
+    EXPECT_EQ(desk.screen().at(5, 5), red);
+    desk.raise(ordinary);
+    desk.run_message_loop();
+    EXPECT_EQ(desk.screen().at(5, 5), red);
     desk.activate(ordinary);
     desk.run_message_loop();
     EXPECT_EQ(desk.foreground_window(), ordinary);
-    EXPECT_EQ(desk.screen().at(5, 5), red);
-    desk.set_topmost(topmost, false);
-    desk.raise(ordinary);
-    desk.run_message_loop();
     EXPECT_EQ(desk.screen().at(5, 5), green);
+    desk.add_window({{0, 0, 20, 20}, "", 0, solid(blue), true, true});
+    desk.run_message_loop();
+    desk.raise(topmost); // below another topmost window: to the top
+    desk.run_message_loop();
+    EXPECT_EQ(desk.screen().at(5, 5), red);
 }
 
 TEST_F(desktop_test, the_taskbar_query_reports_the_taskbar_or_leaves_the_record) {

@@ -10,7 +10,7 @@ namespace {
 constexpr std::uint32_t red = 0x00FF0000;
 
 struct counting_events final : perch_events {
-    int moves = 0, drags = 0, clicks = 0, timers = 0, last_buttons = 0;
+    int moves = 0, drags = 0, clicks = 0, timers = 0, movings = 0, last_buttons = 0;
     void on_perch_mouse_move(int buttons) override {
         ++moves;
         last_buttons = buttons;
@@ -18,6 +18,7 @@ struct counting_events final : perch_events {
     void on_perch_dragged() override { ++drags; }
     void on_perch_click() override { ++clicks; }
     void on_perch_timer() override { ++timers; }
+    void on_perch_moving(std::int32_t, std::int32_t) override { ++movings; }
 };
 
 class perch_window_test : public testing::Test {
