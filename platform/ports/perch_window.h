@@ -46,9 +46,8 @@ public:
     virtual std::int32_t top() = 0;
     // A move takes the window's picture along to the new place.
     virtual void move(std::int32_t left, std::int32_t top) = 0;
-    // A change of size alone asks no window to repaint, this one neither:
-    // the program paints it (refresh_picture), and a shrink lasts only the
-    // moment of a draw, after which the window covers the place again.
+    // A change of size alone; the window does not repaint itself when it
+    // grows: the program paints it (refresh_picture).
     virtual void resize(std::int32_t width, std::int32_t height) = 0;
     virtual void set_bounds(std::int32_t left, std::int32_t top, std::int32_t width,
                             std::int32_t height) = 0;

@@ -67,32 +67,28 @@ void perch_form::move(std::int32_t x, std::int32_t y) {
     SetWindowPos(hwnd(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-namespace {
-
-// A change of size alone, made quietly: every perch draw shrinks the window
-// to nothing and gives it its size back a moment later, and it paints itself
-// (refresh_picture). Without SWP_NOREDRAW the system would have the windows
-// below repaint the place twice a draw, the desktop's among them (under Wine
-// a good part of a perched second's cost, in explorer.exe), for pixels the
-// window covers again at once; with desktop composition, and under Wine's
-// X server, the screen shows what they hold without a repaint anyway. No
-// WM_WINDOWPOSCHANGING: the window does not move, and DefWindowProc's
-// answer to it asks for the monitors (each a few round trips under Wine).
-constexpr UINT quiet_resize =
-    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOSENDCHANGING;
-
-} // namespace
-
-// Every perch draw first asks for the size the window has already: that call
-// is skipped, since under Wine each SetWindowPos costs a few dozen round
-// trips to the server.
+// Every perch draw shrinks the window to nothing and gives it its size back
+// a moment later. The shrink lets the windows below repaint the place it
+// left, as they must where no compositor keeps their pixels. The growth asks
+// no window to repaint (SWP_NOREDRAW): the window paints itself
+// (refresh_picture), and without the flag Wine has the desktop's process
+// repaint the place on every draw, a good part of a perched second's cost.
+// Neither sends WM_WINDOWPOSCHANGING: the window does not move, and
+// DefWindowProc's answer to it asks for the monitors, each a few round trips
+// under Wine. A call for the size the window has already is skipped, since
+// under Wine each SetWindowPos costs a few dozen round trips to the server.
 void perch_form::resize(std::int32_t width, std::int32_t height) {
     RECT before{};
     if (!GetWindowRect(hwnd(), &before))
         return;
-    if (before.right - before.left == width && before.bottom - before.top == height)
+    const std::int64_t w = std::int64_t{before.right} - before.left;
+    const std::int64_t h = std::int64_t{before.bottom} - before.top;
+    if (w == width && h == height)
         return;
-    SetWindowPos(hwnd(), nullptr, 0, 0, width, height, quiet_resize);
+    const bool grows = width > w || height > h;
+    SetWindowPos(hwnd(), nullptr, 0, 0, width, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING |
+                     (grows ? SWP_NOREDRAW : 0));
 }
 
 void perch_form::set_bounds(std::int32_t x, std::int32_t y, std::int32_t width,
