@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "platform/ports/types.h"
 
@@ -47,6 +48,26 @@ inline std::optional<block_part> part_inside(const rect& area, std::int32_t x, s
     return block_part{static_cast<std::int32_t>(x0),      static_cast<std::int32_t>(y0),
                       static_cast<std::int32_t>(x0 - x),  static_cast<std::int32_t>(y0 - y),
                       static_cast<std::int32_t>(x1 - x0), static_cast<std::int32_t>(y1 - y0)};
+}
+
+// The parts of `r` outside `cut`: `r` itself when the two do not meet, else
+// up to four bands around the overlap (above, below, left, right), none when
+// `cut` covers `r`.
+inline std::vector<rect> parts_outside(const rect& r, const rect& cut) {
+    const std::int32_t top = std::max(r.top, cut.top), bottom = std::min(r.bottom, cut.bottom);
+    const std::int32_t left = std::max(r.left, cut.left), right = std::min(r.right, cut.right);
+    if (top >= bottom || left >= right)
+        return {r};
+    std::vector<rect> parts;
+    if (r.top < top)
+        parts.push_back({r.left, r.top, r.right, top});
+    if (bottom < r.bottom)
+        parts.push_back({r.left, bottom, r.right, r.bottom});
+    if (r.left < left)
+        parts.push_back({r.left, top, left, bottom});
+    if (right < r.right)
+        parts.push_back({right, top, r.right, bottom});
+    return parts;
 }
 
 } // namespace nuppel

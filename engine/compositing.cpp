@@ -25,6 +25,19 @@ void mascot::putscreen(surface& from, std::int32_t w, std::int32_t h) {
                              part->u, part->v, raster_op::srccopy);
 }
 
+void mascot::put_background_back(const rect& part) {
+    const rect& at = *pic_bg_at_;
+    if (std::int64_t{at.right} - at.left != pic_bg_->width() ||
+        std::int64_t{at.bottom} - at.top != pic_bg_->height())
+        return;
+    // `part` lies within `at`, so its offsets there and its size fit.
+    const std::int32_t u = part.left - at.left, v = part.top - at.top;
+    if (const auto on = part_inside(services_.desk.virtual_screen(), part.left, part.top,
+                                    part.right - part.left, part.bottom - part.top))
+        services_.gfx.bitblt(state.screen_dc, on->x, on->y, on->w, on->h, pic_bg_->dc(), u + on->u,
+                             v + on->v, raster_op::srccopy);
+}
+
 // pic_work holds the background. The mask step punches the figure black and
 // inverts the surround; the colour step then paints the figure and inverts the
 // surround back. In the other order the background would not survive.

@@ -67,6 +67,8 @@ bool mascot::draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t
     state.pose = p.number;
     mainpic_->set_size(p.w, p.h);
     pic_work_->set_size(p.w, p.h);
+    if (pic_bg_->width() != p.w || pic_bg_->height() != p.h)
+        pic_bg_at_.reset(); // a surface of a new size holds nothing saved
     pic_bg_->set_size(p.w, p.h);
     const bool placing = state.placed == 0;
     if (placing) {
@@ -96,6 +98,7 @@ bool mascot::draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t
     compositeframe(sheet, sx, p.w, p.h);
     services_.gfx.bitblt(mainpic_->dc(), 0, 0, p.w, p.h, pic_work_->dc(), 0, 0, raster_op::srccopy);
     putscreen(*mainpic_, p.w, p.h);
+    drawn_.add(here);
     return true;
 }
 

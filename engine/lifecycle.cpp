@@ -1,7 +1,9 @@
-// Construction, start-up and the screen-wide repaint.
+// Construction, start-up, sending away and the wipe.
 #include "engine/arithmetic.h"
 #include "engine/mascot.h"
+#include "engine/screen_bracket.h"
 #include "engine/settings.h"
+#include "engine/visible_rect.h"
 
 namespace nuppel {
 
@@ -42,13 +44,29 @@ void mascot::send_away() {
 void mascot::call_back() { away_ = false; }
 
 void mascot::repaint_all() {
-    // The screen's extent in twips: larger than the screen in pixels, so the
-    // whole screen is covered whatever the scale.
-    const std::int64_t dpi = services_.desk.dpi() > 0 ? services_.desk.dpi() : 96;
-    state.repaint_rect = {
-        0, 0, clamp_to_int32(std::int64_t{services_.desk.screen_width()} * 1440 / dpi),
-        clamp_to_int32(std::int64_t{services_.desk.screen_height()} * 1440 / dpi)};
-    services_.desk.invalidate_all(state.repaint_rect);
+    // The saved background goes back over the sprite first: then nothing of
+    // it is left on the screen, however late the windows below repaint (a
+    // program that does not respond repaints nothing until it does again).
+    // Not where another window has come in front of it, though: that window
+    // has painted over the sprite there, or is about to, and the old
+    // background would only damage it.
+    if (pic_bg_at_ && drawn_.contains(*pic_bg_at_)) {
+        desktop& desk = services_.desk;
+        const window_handle front = desk.foreground_window();
+        rect in_front{};
+        if (front != state.last_wnd)
+            read_window_rect(desk, front, in_front);
+        screen_bracket bracket(services_.gfx, state.screen_dc);
+        for (const rect& part : parts_outside(*pic_bg_at_, in_front))
+            put_background_back(part);
+    }
+    // The sprite's pixels are the only ones we put on the screen, so only the
+    // places it was drawn at need repainting, not the whole screen.
+    for (const rect& place : drawn_.all()) {
+        state.repaint_rect = place;
+        services_.desk.invalidate(state.repaint_rect);
+    }
+    drawn_.clear();
 }
 
 } // namespace nuppel

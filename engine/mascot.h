@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/drawn_places.h"
 #include "engine/mascot_state.h"
 #include "platform/ports/clock.h"
 #include "platform/ports/desktop.h"
@@ -51,7 +52,9 @@ public:
     void send_away();
     void call_back();
 
-    // Invalidates and redraws every window on the screen.
+    // Wipes what the character drew straight onto the screen since the last
+    // wipe: the saved background goes back over the sprite, and the windows
+    // at each place it drew repaint there in their own time. Waits on no one.
     void repaint_all();
 
     void shownuppel1();
@@ -80,6 +83,9 @@ private:
     bool draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t sx, bool erase);
     void grabscreen(surface& to, std::int32_t w, std::int32_t h);
     void putscreen(surface& from, std::int32_t w, std::int32_t h);
+    // The pixels of pic_bg for `part` of the place they were saved from
+    // back onto the screen.
+    void put_background_back(const rect& part);
     void compositeframe(surface& sheet, std::int32_t sx, std::int32_t w, std::int32_t h);
     void perch_first_placement();
     // A program in full screen came to the front: the sprite is wiped and
@@ -112,6 +118,7 @@ private:
     // while the window shows that picture there.
     std::unique_ptr<surface> perch_bg_;
     std::optional<perch_place> perch_bg_at_;
+    drawn_places drawn_;
 };
 
 } // namespace nuppel

@@ -4,6 +4,7 @@
 
 #include "engine/mascot.h"
 #include "engine/pose_geometry.h"
+#include "engine/visible_rect.h"
 
 namespace nuppel {
 
@@ -26,13 +27,6 @@ bool sprite_covered(const rect& fg, std::int64_t x, std::int64_t y, std::int64_t
     const bool spans_rows = y < t && b < y + h;
     return (left_edge_inside || right_edge_inside || spans_columns) &&
            (top_edge_inside || bottom_edge_inside || spans_rows);
-}
-
-// Where the user sees the window: its visible frame, or its window rectangle
-// where the system reports no frame. A failed query leaves `out` as it was.
-void read_window_rect(desktop& desk, window_handle wnd, rect& out) {
-    if (!desk.visible_frame(wnd, out))
-        desk.window_rect(wnd, out);
 }
 
 bool contains(const rect& outer, const rect& inner) {
@@ -137,14 +131,20 @@ void mascot::tick() {
     const bool changed = back_from_full_screen || s.target_rect.left != s.last_rect.left ||
                          s.target_rect.top != s.last_rect.top ||
                          s.target_rect.right != s.last_rect.right;
+    // The first tick has no previous rectangle (it starts all zero): no
+    // window has moved from one we knew.
+    const bool changed_from_known = changed && s.last_rect != rect{};
     if (changed) {
         s.placed = 0;
         s.perch_tick = 0;
         s.pose = 0;
+        // A target that moved took the pixels over it along, a piece of the
+        // sprite with them.
+        if (s.target_wnd == s.last_wnd)
+            drawn_.follow_move(s.last_rect, s.target_rect);
         repaint_all();
-        // Let every window repaint before the sprite grabs the screen again.
-        // A handler run there may send the character away: then this tick
-        // draws nothing, since nothing would wipe it later.
+        // Our own windows repaint what the wipe invalidated. A handler run
+        // there may send the character away: then this tick ends here.
         for (int i = 0; i < 11; ++i) {
             desk.process_pending_events();
             if (away_)
@@ -159,6 +159,12 @@ void mascot::tick() {
             repaint_all(); // wipes a sprite drawn on a window edge, once per covered run
         return;
     }
+    // After a change the windows repaint in their own programs' time: the
+    // target that moved, what it uncovered, what the wipe invalidated. The
+    // sprite is placed on the next tick, over what they show by then; waiting
+    // for them here would mean waiting on other programs.
+    if (changed_from_known)
+        return;
     // The perch window itself in front (the user pressed it) takes no edge.
     const pose_geometry* edge = s.target_wnd == services_.perch.handle()
                                     ? nullptr

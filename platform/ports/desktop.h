@@ -1,5 +1,6 @@
 // What the engine asks of the desktop: the foreground window and its traits,
-// the screen-wide repaint, the taskbar, the screen's metrics and the event pump.
+// the repaint of a place on the screen, the taskbar, the screen's metrics and
+// the event pump.
 #pragma once
 
 #include <cstdint>
@@ -42,17 +43,19 @@ public:
     // where the system reports none: without desktop composition, under Wine,
     // for a null or stale window.
     virtual bool visible_frame(window_handle wnd, rect& out) = 0;
-    // Invalidates and redraws every window on the screen, the desktop
-    // background included, within `area`, before it returns.
-    virtual void invalidate_all(const rect& area) = 0;
+    // Invalidates `area` of every window on the screen, the desktop
+    // background included, and returns at once: each window erases and
+    // repaints its part in its own thread, when it gets to it (a program that
+    // does not respond, not before it responds again); the program's own
+    // windows, when it processes events. Whatever was drawn on the screen
+    // before the call is on it before any window repaints the area.
+    virtual void invalidate(const rect& area) = 0;
     // SHAppBarMessage(ABM_GETTASKBARPOS): fills data.rc; a failure leaves it.
     virtual void taskbar_pos(appbar_data& data) = 0;
 
-    // The primary screen's size in physical pixels and its DPI (96 at 100 %).
-    // Dialog layouts are given in twips; 1440 twips are one inch.
+    // The primary screen's size in physical pixels.
     virtual std::int32_t screen_width() = 0;
     virtual std::int32_t screen_height() = 0;
-    virtual int dpi() = 0;
     // The virtual screen (SM_XVIRTUALSCREEN and its kin): the rectangle all
     // monitors lie in, which the screen's device context spans; the primary
     // screen when there is one monitor.

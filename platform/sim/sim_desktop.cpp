@@ -1,6 +1,7 @@
 #include "platform/sim/sim_desktop.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace nuppel::sim {
 
@@ -27,6 +28,13 @@ bool contains(const box& b, std::int64_t x, std::int64_t y) {
 
 std::int32_t clamped(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// The part of `a` inside `b`; empty (right <= left or bottom <= top) when
+// they do not meet.
+rect overlap(const rect& a, const rect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
 }
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {
@@ -57,9 +65,9 @@ window_painter noise(std::uint32_t seed) {
     };
 }
 
-sim_desktop::sim_desktop(std::int32_t width, std::int32_t height, int dpi)
-    : screen_(width, height, black), primary_width_(screen_.width), primary_height_(screen_.height),
-      dpi_(dpi) {
+sim_desktop::sim_desktop(std::int32_t width, std::int32_t height)
+    : screen_(width, height, black), primary_width_(screen_.width),
+      primary_height_(screen_.height) {
     background_ = next_handle_;
     next_handle_ += 0x10;
     windows_.push_back(
@@ -110,10 +118,32 @@ bool sim_desktop::visible_frame(window_handle wnd, rect& out) {
     return true;
 }
 
-void sim_desktop::invalidate_all(const rect& area) {
-    ++invalidate_all_calls_;
-    last_invalidate_area_ = area;
-    repaint(area);
+void sim_desktop::invalidate(const rect& area) {
+    invalidated_.push_back(area);
+    post_repaint(area);
+}
+
+void sim_desktop::set_hung(window_handle wnd, bool hung) {
+    window* w = find(wnd);
+    if (!w)
+        return;
+    w->hung = hung;
+    if (hung)
+        return;
+    // Pumping again, it paints what waited for it, in its owner's time.
+    std::vector<waiting_paint> others;
+    for (const waiting_paint& p : waiting_for_hung_) {
+        if (p.wnd == wnd)
+            (w->traits.own ? events_ : others_).post([this, p] { repaint(p.area, p.wnd); });
+        else
+            others.push_back(p);
+    }
+    waiting_for_hung_ = std::move(others);
+}
+
+bool sim_desktop::paints_wait_for(window_handle wnd) const {
+    return std::any_of(waiting_for_hung_.begin(), waiting_for_hung_.end(),
+                       [wnd](const waiting_paint& p) { return p.wnd == wnd; });
 }
 
 void sim_desktop::taskbar_pos(appbar_data& data) {
@@ -144,6 +174,11 @@ int sim_desktop::top_window_at(std::int64_t x, std::int64_t y, window_handle ign
             return i;
     }
     return -1;
+}
+
+window_handle sim_desktop::top_handle(std::int64_t x, std::int64_t y) const {
+    const int i = top_window_at(x, y);
+    return i < 0 ? 0 : windows_[static_cast<std::size_t>(i)].handle;
 }
 
 std::uint32_t sim_desktop::window_pixel(std::int64_t x, std::int64_t y,
@@ -183,40 +218,45 @@ void sim_desktop::paint_windows(framebuffer& fb, const rect& area) const {
 }
 
 void sim_desktop::repaint(const rect& area, std::optional<window_handle> only) {
-    if (!only) {
+    const bool any_hung = std::any_of(windows_.begin(), windows_.end(),
+                                      [](const window& w) { return w.hung && w.traits.visible; });
+    if (!only && !any_hung) {
         paint_windows(screen_, area);
         return;
     }
-    const window* w = find(*only);
-    if (!w || !w->traits.visible || !w->traits.paint)
-        return;
-    const rect& b = w->traits.bounds;
-    const std::int64_t x0 = std::max<std::int64_t>({area.left, b.left, 0});
-    const std::int64_t y0 = std::max<std::int64_t>({area.top, b.top, 0});
-    const std::int64_t x1 = std::min<std::int64_t>({area.right, b.right, screen_.width});
-    const std::int64_t y1 = std::min<std::int64_t>({area.bottom, b.bottom, screen_.height});
-    for (std::int64_t y = y0; y < y1; ++y)
-        for (std::int64_t x = x0; x < x1; ++x)
-            if (windows_[static_cast<std::size_t>(top_window_at(x, y))].handle == *only)
-                screen_.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) =
-                    w->traits.paint(x - b.left, y - b.top);
+    repaint_where(area, [&](std::int64_t, std::int64_t, const window& w) {
+        return !only || w.handle == *only;
+    });
 }
 
 void sim_desktop::repaint_owned(const rect& area, bool own) {
-    const std::int64_t x0 = std::max<std::int64_t>(area.left, 0);
-    const std::int64_t y0 = std::max<std::int64_t>(area.top, 0);
-    const std::int64_t x1 = std::min<std::int64_t>(area.right, screen_.width);
-    const std::int64_t y1 = std::min<std::int64_t>(area.bottom, screen_.height);
-    for (std::int64_t y = y0; y < y1; ++y)
-        for (std::int64_t x = x0; x < x1; ++x) {
+    repaint_where(
+        area, [own](std::int64_t, std::int64_t, const window& w) { return w.traits.own == own; });
+}
+
+void sim_desktop::repaint_where(
+    const rect& area,
+    const std::function<bool(std::int64_t, std::int64_t, const window&)>& wanted) {
+    const rect part = overlap(area, {0, 0, screen_.width, screen_.height});
+    std::vector<window_handle> hung;
+    for (std::int64_t y = part.top; y < part.bottom; ++y)
+        for (std::int64_t x = part.left; x < part.right; ++x) {
             const int i = top_window_at(x, y);
             if (i < 0)
                 continue;
-            const window_spec& s = windows_[static_cast<std::size_t>(i)].traits;
-            if (s.own == own && s.paint)
-                screen_.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) =
-                    s.paint(x - s.bounds.left, y - s.bounds.top);
+            const window& w = windows_[static_cast<std::size_t>(i)];
+            if (!w.traits.paint || !wanted(x, y, w))
+                continue;
+            if (w.hung) {
+                if (std::find(hung.begin(), hung.end(), w.handle) == hung.end())
+                    hung.push_back(w.handle);
+                continue;
+            }
+            screen_.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) =
+                w.traits.paint(x - w.traits.bounds.left, y - w.traits.bounds.top);
         }
+    for (window_handle h : hung)
+        waiting_for_hung_.push_back({h, overlap(part, find(h)->traits.bounds)});
 }
 
 void sim_desktop::post_repaint(const rect& area) {
@@ -281,6 +321,56 @@ void sim_desktop::set_bounds(window_handle wnd, const rect& bounds) {
         post_repaint(old);
         post_repaint(bounds);
     }
+}
+
+void sim_desktop::move_carrying(window_handle wnd, const rect& bounds) {
+    window* w = find(wnd);
+    if (!w || w->traits.bounds == bounds)
+        return;
+    const rect old = w->traits.bounds;
+    const std::int64_t dx = std::int64_t{bounds.left} - old.left;
+    const std::int64_t dy = std::int64_t{bounds.top} - old.top;
+    // What the screen shows where the window is the visible one goes along.
+    const framebuffer before = screen_;
+    std::vector<bool> was_visible(before.pixels.size(), false);
+    const auto index = [&](std::int64_t x, std::int64_t y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(screen_.width) +
+               static_cast<std::size_t>(x);
+    };
+    const rect old_part = overlap(old, {0, 0, screen_.width, screen_.height});
+    for (std::int64_t y = old_part.top; y < old_part.bottom; ++y)
+        for (std::int64_t x = old_part.left; x < old_part.right; ++x)
+            was_visible[index(x, y)] = top_handle(x, y) == wnd;
+    w->traits.bounds = bounds;
+    if (!w->traits.visible)
+        return;
+    std::vector<bool> carried(before.pixels.size(), false);
+    const rect new_part = overlap(bounds, {0, 0, screen_.width, screen_.height});
+    for (std::int64_t y = new_part.top; y < new_part.bottom; ++y)
+        for (std::int64_t x = new_part.left; x < new_part.right; ++x) {
+            const std::int64_t sx = x - dx, sy = y - dy;
+            if (sx < 0 || sy < 0 || sx >= screen_.width || sy >= screen_.height ||
+                !was_visible[index(sx, sy)] || top_handle(x, y) != wnd)
+                continue;
+            screen_.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) =
+                before.at(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy));
+            carried[index(x, y)] = true;
+        }
+    // Each owner repaints what was not carried, in its own time.
+    const auto not_carried = [carried =
+                                  std::make_shared<const std::vector<bool>>(std::move(carried)),
+                              width = screen_.width](std::int64_t x, std::int64_t y) {
+        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                              static_cast<std::size_t>(x);
+        return i >= carried->size() || !(*carried)[i];
+    };
+    for (const bool own : {true, false})
+        (own ? events_ : others_).post([this, old, bounds, own, not_carried] {
+            for (const rect& area : {old, bounds})
+                repaint_where(area, [&](std::int64_t x, std::int64_t y, const window& w) {
+                    return w.traits.own == own && not_carried(x, y);
+                });
+        });
 }
 
 void sim_desktop::set_visible(window_handle wnd, bool visible) {

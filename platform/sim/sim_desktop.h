@@ -57,7 +57,7 @@ public:
     // What the desktop background window shows.
     static constexpr std::uint32_t background_colour = 0x003A6EA5u;
 
-    sim_desktop(std::int32_t width, std::int32_t height, int dpi = 96);
+    sim_desktop(std::int32_t width, std::int32_t height);
 
     // desktop
     window_handle foreground_window() override { return foreground_; }
@@ -65,11 +65,10 @@ public:
     bool is_dialog(window_handle wnd) override;
     void window_rect(window_handle wnd, rect& out) override;
     bool visible_frame(window_handle wnd, rect& out) override;
-    void invalidate_all(const rect& area) override;
+    void invalidate(const rect& area) override;
     void taskbar_pos(appbar_data& data) override;
     std::int32_t screen_width() override { return primary_width_; }
     std::int32_t screen_height() override { return primary_height_; }
-    int dpi() override { return dpi_; }
     rect virtual_screen() override { return {0, 0, screen_.width, screen_.height}; }
     std::vector<rect> monitors() override;
     bool is_desktop(window_handle wnd) override { return wnd != 0 && wnd == background_; }
@@ -100,6 +99,11 @@ public:
     // SetWindowPos / ShowWindow: nothing repaints at once; the area the window
     // left and the area it now takes are painted when events are processed.
     void set_bounds(window_handle wnd, const rect& bounds);
+    // A move as Wine makes it: the screen's pixels over the window's visible
+    // part go along with it at once, whatever was drawn over them, and the
+    // window does not paint them afresh. Only what it uncovered, and what of
+    // it was not visible before, paint when events are processed.
+    void move_carrying(window_handle wnd, const rect& bounds);
     void set_visible(window_handle wnd, bool visible);
     // To the top of its band; what it now covers paints later. A topmost
     // window that no other topmost window lies above stays where it is,
@@ -136,9 +140,16 @@ public:
     // screen, the screen DC and the desktop background span both; the
     // primary's metrics stay.
     void add_monitor_right(std::int32_t width);
-    void set_dpi(int dpi) { dpi_ = dpi; }
     // What the shell says the user is doing; accepts_notifications at first.
     void set_notification_state(notification_state state) { notification_state_ = state; }
+
+    // The program owning `wnd` stops pumping messages, or pumps again. While
+    // hung, the window paints nothing, neither what was invalidated in it nor
+    // what a move uncovered; it paints what waited once it pumps again, in
+    // its owner's time.
+    void set_hung(window_handle wnd, bool hung);
+    // Whether a hung window has paints waiting for it.
+    bool paints_wait_for(window_handle wnd) const;
 
     // The message queue. post() adds an event; run_message_loop() is the
     // program's idle loop between timer ticks: it dispatches until nothing is
@@ -149,8 +160,9 @@ public:
     void run_message_loop();
 
     // Counters for tests.
-    int invalidate_all_calls() const { return invalidate_all_calls_; }
-    rect last_invalidate_area() const { return last_invalidate_area_; }
+    // Every area passed to invalidate, in order.
+    const std::vector<rect>& invalidated() const { return invalidated_; }
+    int invalidate_calls() const { return static_cast<int>(invalidated_.size()); }
     int pending_rounds() const { return pending_rounds_; }
     int taskbar_queries() const { return taskbar_queries_; }
 
@@ -158,17 +170,31 @@ private:
     struct window {
         window_handle handle;
         window_spec traits;
+        bool hung = false;
+    };
+    // An area that a hung window is to paint once it pumps again.
+    struct waiting_paint {
+        window_handle wnd;
+        rect area;
     };
     const window* find(window_handle wnd) const;
     window* find(window_handle wnd);
     // Index of the topmost visible window at a screen point, or -1.
     int top_window_at(std::int64_t x, std::int64_t y, window_handle ignore = 0) const;
+    // The topmost visible window at a screen point, or 0.
+    window_handle top_handle(std::int64_t x, std::int64_t y) const;
     // Every pixel of `area` on the screen takes what the windows show there;
     // with `only`, just the pixels where that window is the visible one.
+    // Pixels of a hung window are left alone and wait for it.
     void repaint(const rect& area, std::optional<window_handle> only = std::nullopt);
     // Just the pixels of `area` whose visible window is the program's own
     // (or, with `own` false, another program's).
     void repaint_owned(const rect& area, bool own);
+    // The pixels of `area` for which `wanted` holds take what their visible
+    // window shows. A hung window's pixels are left alone and wait for it.
+    void
+    repaint_where(const rect& area,
+                  const std::function<bool(std::int64_t, std::int64_t, const window&)>& wanted);
     void paint_windows(framebuffer& fb, const rect& area) const;
     // The area is repainted by whichever windows lie there when their owners
     // get to it: the program's own in its next round of pending events, the
@@ -181,7 +207,6 @@ private:
     framebuffer screen_;
     std::int32_t primary_width_, primary_height_;
     notification_state notification_state_ = notification_state::accepts_notifications;
-    int dpi_;
     std::vector<window> windows_; // bottom to top
     window_handle next_handle_ = 0x10010;
     window_handle background_ = 0;
@@ -190,8 +215,8 @@ private:
     sim_events events_;
     // What the other programs have yet to repaint.
     sim_events others_;
-    int invalidate_all_calls_ = 0;
-    rect last_invalidate_area_;
+    std::vector<waiting_paint> waiting_for_hung_;
+    std::vector<rect> invalidated_;
     int pending_rounds_ = 0;
     int taskbar_queries_ = 0;
 };

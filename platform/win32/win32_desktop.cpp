@@ -1,5 +1,8 @@
 #include "platform/win32/win32_desktop.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <windows.h>
 #include <dwmapi.h>
 #include <shellapi.h>
@@ -63,20 +66,30 @@ bool win32_desktop::visible_frame(window_handle wnd, rect& out) {
     return true;
 }
 
-void win32_desktop::invalidate_all(const rect& area) {
-    // For a null window InvalidateRect(NULL, rc, TRUE) makes Windows do this
-    // call: every window and the desktop background invalidate, erase and
-    // redraw their part of the rectangle before it returns.
+void win32_desktop::invalidate(const rect& area) {
     const RECT r = to_RECT(area);
-    RedrawWindow(nullptr, &r, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASENOW);
-    // Wine sends the desktop's erase of an RDW_ERASENOW from the calling
-    // process, with a DC of that process; called from a process that has
-    // drawn on the screen DC, the bare desktop then counts as erased without
-    // being painted, and a sprite drawn over it stays. Invalidated once more
-    // without the erase-now, the desktop erases itself in its own process.
-    // On Windows this only repaints the bare desktop a second time.
-    RedrawWindow(GetDesktopWindow(), &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
+    {
+        // A copy onto the screen DC may still be on its way (under Wine it
+        // waits in the X connection until something flushes it). Reading a
+        // pixel of the screen back waits for everything drawn before, so the
+        // windows' repaint lands over what was just drawn, never under it.
+        const rect& on = screen().virtual_screen;
+        const auto inside = [](std::int32_t v, std::int32_t lo, std::int32_t hi) {
+            return static_cast<int>(
+                std::clamp<std::int64_t>(v, lo, std::max<std::int64_t>(lo, std::int64_t{hi} - 1)));
+        };
+        const unique_release_dc screen_dc = win32_handles::get_dc(nullptr);
+        if (screen_dc)
+            GetPixel(screen_dc.get().dc, inside(area.left, on.left, on.right),
+                     inside(area.top, on.top, on.bottom));
+    }
+    // Every window and the desktop background invalidate their part; each
+    // erases and paints it in its own thread. RDW_ERASENOW (or
+    // InvalidateRect(NULL, rc, TRUE)) would send the erase to other programs'
+    // windows and wait for each: a program that does not respond would hold
+    // us for as long as it hangs, and an erase arriving after its owner has
+    // painted would wipe what it drew.
+    RedrawWindow(nullptr, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void win32_desktop::taskbar_pos(appbar_data& data) {
@@ -151,8 +164,6 @@ int screen_dpi() {
     const int value = screen ? GetDeviceCaps(screen.get().dc, LOGPIXELSX) : 0;
     return value > 0 ? value : USER_DEFAULT_SCREEN_DPI;
 }
-
-int win32_desktop::dpi() { return screen_dpi(); }
 
 void win32_desktop::process_pending_events() { pump_.process_pending(); }
 

@@ -22,11 +22,10 @@ public:
     bool is_dialog(window_handle wnd) override;
     void window_rect(window_handle wnd, rect& out) override;
     bool visible_frame(window_handle wnd, rect& out) override;
-    void invalidate_all(const rect& area) override;
+    void invalidate(const rect& area) override;
     void taskbar_pos(appbar_data& data) override;
     std::int32_t screen_width() override;
     std::int32_t screen_height() override;
-    int dpi() override;
     rect virtual_screen() override;
     std::vector<rect> monitors() override;
     bool is_desktop(window_handle wnd) override;

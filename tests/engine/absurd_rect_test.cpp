@@ -79,7 +79,7 @@ TEST_F(on_window, a_null_foreground_window_with_the_options_off_keeps_the_sprite
     tick();
     EXPECT_EQ(m->state.target_wnd, 0u);
     EXPECT_EQ(m->state.pose, 1);
-    EXPECT_EQ(desk.invalidate_all_calls(), repaints);
+    EXPECT_EQ(desk.invalidate_calls(), repaints);
     EXPECT_TRUE(sprite_on_screen(369, 226, art1, 1));
 }
 
@@ -101,7 +101,7 @@ TEST_F(on_window, a_target_closed_behind_an_excluded_window_leaves_the_sprite_dr
     tick(2);
     EXPECT_EQ(m->state.target_wnd, a);
     EXPECT_EQ(m->state.target_rect, (rect{200, 300, 600, 700}));
-    EXPECT_EQ(desk.invalidate_all_calls(), repaints);
+    EXPECT_EQ(desk.invalidate_calls(), repaints);
     EXPECT_TRUE(sprite_on_screen(369, 226, art1, 3, at_placement));
 }
 

@@ -1,6 +1,7 @@
 // The change test of the tick: only the target's left, top and right count,
-// and a change repaints the screen, lets it settle and places the sprite afresh.
+// and a change wipes the sprite and places it afresh on the next tick.
 #include <ostream>
+#include <vector>
 
 #include "tests/engine/engine_fixture.h"
 
@@ -12,7 +13,7 @@ using change_test = seated_on_window;
 TEST_F(change_test, a_target_resized_only_at_its_bottom_is_unchanged) {
     desk.set_bounds(a, {200, 300, 600, 650});
     tick();
-    EXPECT_EQ(desk.invalidate_all_calls(), repaints);
+    EXPECT_EQ(desk.invalidate_calls(), repaints);
     EXPECT_EQ(desk.pending_rounds(), rounds);
     EXPECT_EQ(random.draws(), draws);
     EXPECT_EQ(m->state.mleft, 369);
@@ -25,7 +26,7 @@ TEST_F(change_test, a_new_window_with_the_same_left_top_and_right_counts_as_unch
     const window_handle b = add_front({200, 300, 600, 900}, "Other", sim::solid(0x00102030));
     tick();
     EXPECT_EQ(m->state.target_wnd, b);
-    EXPECT_EQ(desk.invalidate_all_calls(), repaints);
+    EXPECT_EQ(desk.invalidate_calls(), repaints);
     EXPECT_EQ(random.draws(), draws);
     EXPECT_EQ(m->state.mleft, 369);
     // B painted over the lower part of the sprite's place, but the erase
@@ -37,6 +38,9 @@ TEST_F(change_test, a_new_window_with_the_same_left_top_and_right_counts_as_unch
 struct change_case {
     const char* name;
     rect moved;
+    // The part of the sprite's place over A, shifted as A's top-left moved:
+    // pixels a move would carry along.
+    std::optional<rect> carried;
     std::int32_t mleft, mtop; // of the new placement, r = 0.5
 };
 
@@ -44,58 +48,71 @@ void PrintTo(const change_case& c, std::ostream* os) { *os << c.name; }
 
 class changed_edge : public change_test, public testing::WithParamInterface<change_case> {};
 
-TEST_P(changed_edge, repaints_once_lets_the_screen_settle_and_places_the_sprite_afresh) {
+TEST_P(changed_edge, wipes_where_the_sprite_was_and_places_it_afresh_on_the_next_tick) {
     const change_case& c = GetParam();
+    const rect old_place{369, 226, 431, 350};
     desk.set_bounds(a, c.moved);
-    tick();
+    fire_tick();
 
-    EXPECT_EQ(desk.invalidate_all_calls(), repaints + 1);
-    EXPECT_EQ(desk.last_invalidate_area(), (rect{0, 0, 1024 * 15, 768 * 15}))
-        << "the screen in twips";
+    std::vector<rect> wiped{old_place};
+    if (c.carried)
+        wiped.push_back(*c.carried);
+    EXPECT_EQ(invalidated_since(repaints), wiped);
     EXPECT_EQ(desk.pending_rounds(), rounds + 11);
+    EXPECT_EQ(random.draws(), draws) << "nothing is placed on the tick of the change";
+    EXPECT_EQ(m->state.pose, 0);
+    EXPECT_EQ(m->state.placed, 0);
+    EXPECT_TRUE(area_shows(old_place, at_placement))
+        << "the saved background is back before the windows there repaint";
+    desk.run_message_loop();
+    EXPECT_TRUE(screen_clean_except()) << "no trace at the old place";
+
+    tick();
     EXPECT_EQ(random.draws(), draws + 1);
     EXPECT_EQ(m->state.pose, 1);
     EXPECT_EQ(m->state.placed, 1);
     EXPECT_EQ(m->state.mleft, c.mleft);
     EXPECT_EQ(m->state.mtop, c.mtop);
     EXPECT_TRUE(sprite_on_screen(c.mleft, c.mtop, art1, 1));
-    EXPECT_TRUE(screen_clean_except(rect{c.mleft, c.mtop, c.mleft + 62, c.mtop + 124}))
-        << "no trace at the old place";
+    EXPECT_TRUE(screen_clean_except(rect{c.mleft, c.mtop, c.mleft + 62, c.mtop + 124}));
 }
 
-INSTANTIATE_TEST_SUITE_P(edges, changed_edge,
-                         testing::Values(
-                             // 150 + floor(0.5 * (450 - 62)) = 344
-                             change_case{"left", {150, 300, 600, 700}, 344, 226},
-                             change_case{"top", {200, 320, 600, 700}, 369, 246},
-                             // 200 + floor(0.5 * (440 - 62)) = 389
-                             change_case{"right", {200, 300, 640, 700}, 389, 226},
-                             change_case{"all_four", {210, 310, 610, 710}, 379, 236}),
-                         [](const testing::TestParamInfo<change_case>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    edges, changed_edge,
+    testing::Values(
+        // 150 + floor(0.5 * (450 - 62)) = 344
+        change_case{"left", {150, 300, 600, 700}, rect{319, 300, 381, 350}, 344, 226},
+        change_case{"top", {200, 320, 600, 700}, rect{369, 320, 431, 370}, 369, 246},
+        // 200 + floor(0.5 * (440 - 62)) = 389; the window's left and top stay.
+        change_case{"right", {200, 300, 640, 700}, std::nullopt, 389, 226},
+        change_case{"all_four", {210, 310, 610, 710}, rect{379, 310, 441, 360}, 379, 236}),
+    [](const testing::TestParamInfo<change_case>& info) { return info.param.name; });
 
 TEST_F(change_test, a_change_resets_the_perch_count) {
-    // Perched on a maximized window for 12 draws, then it is restored.
+    // Maximized: the change's tick, then 12 perch draws; then it is restored.
     desk.set_bounds(a, {-8, -8, 1032, 736});
-    tick(12);
+    tick(13);
     ASSERT_EQ(m->state.perch_tick, 12);
     desk.set_bounds(a, {-4, -4, 1028, 732});
     tick();
-    EXPECT_EQ(m->state.perch_tick, 1) << "reset to 0 by the change, then one draw";
+    EXPECT_EQ(m->state.perch_tick, 0) << "reset by the change, which draws nothing";
+    tick();
+    EXPECT_EQ(m->state.perch_tick, 1);
 }
 
 struct first_tick_case {
     const char* name;
     std::optional<rect> target; // none: no foreground window at all
-    int repaints, rounds;
+    int rounds;
 };
 
 void PrintTo(const first_tick_case& c, std::ostream* os) { *os << c.name; }
 
 class first_tick : public engine_fixture, public testing::WithParamInterface<first_tick_case> {};
 
-// The previous rectangle starts all zero.
+// The previous rectangle starts all zero. Nothing is drawn yet, so there is
+// nothing to wipe, and no window moved from a place we knew: the first tick
+// draws.
 TEST_P(first_tick, counts_as_a_change_unless_left_top_and_right_are_zero) {
     const first_tick_case& c = GetParam();
     if (c.target)
@@ -105,19 +122,20 @@ TEST_P(first_tick, counts_as_a_change_unless_left_top_and_right_are_zero) {
     desk.run_message_loop();
     const int before = desk.pending_rounds();
     tick();
-    EXPECT_EQ(desk.invalidate_all_calls(), c.repaints);
+    EXPECT_EQ(desk.invalidate_calls(), 0);
     EXPECT_EQ(desk.pending_rounds() - before, c.rounds);
+    EXPECT_NE(m->state.pose, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(targets, first_tick,
                          testing::Values(
-                             // Pose 1, eleven rounds after the repaint.
-                             first_tick_case{"a_window", rect{200, 300, 600, 700}, 1, 11},
+                             // Pose 1, eleven rounds after the wipe.
+                             first_tick_case{"a_window", rect{200, 300, 600, 700}, 11},
                              // Too low for any edge: pose 5, whose draw pumps once more.
-                             first_tick_case{"only_the_left_not_zero", rect{1, 0, 0, 50}, 1, 12},
+                             first_tick_case{"only_the_left_not_zero", rect{1, 0, 0, 50}, 12},
                              // Unchanged, and pose 5 again.
-                             first_tick_case{"zero_left_top_right", rect{0, 0, 0, 50}, 0, 1},
-                             first_tick_case{"no_foreground_window", std::nullopt, 0, 1}),
+                             first_tick_case{"zero_left_top_right", rect{0, 0, 0, 50}, 1},
+                             first_tick_case{"no_foreground_window", std::nullopt, 1}),
                          [](const testing::TestParamInfo<first_tick_case>& info) {
                              return info.param.name;
                          });

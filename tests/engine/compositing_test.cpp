@@ -139,7 +139,7 @@ TEST_F(engine_fixture, a_sprite_on_a_second_monitor_is_drawn_whole) {
     EXPECT_TRUE(sprite_on_screen(1000, 226, art1, 1)) << "across the two";
     EXPECT_TRUE(screen_clean_except(rect{1000, 226, 1062, 350}));
     desk.set_bounds(w, {1300, 300, 1500, 700});
-    tick(2);
+    tick(3); // the change's own tick draws nothing
     EXPECT_TRUE(sprite_on_screen(1300, 226, art1, 3)) << "on the second monitor";
     EXPECT_TRUE(screen_clean_except(rect{1300, 226, 1362, 350}));
     EXPECT_EQ(gfx.off_screen_grabs(), 0);

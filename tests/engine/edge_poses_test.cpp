@@ -139,14 +139,14 @@ TEST_F(engine_fixture, a_placement_in_the_middle_of_a_two_call_frame_draws_right
     tick();
     ASSERT_EQ(m->fields.step3, 1);
     desk.set_bounds(a, {400, 30, 800, 400}); // 361, 30 + floor(0.5 * 279) = 169
-    tick();
+    tick(2);                                 // the change's tick draws nothing, the next one places
     EXPECT_TRUE(sprite_on_screen(361, 169, art3, 0));
     EXPECT_TRUE(screen_clean_except(rect{361, 169, 407, 260}));
 
     tick();
     ASSERT_EQ(m->fields.step3, 3);
     desk.set_bounds(a, {300, 20, 700, 400});
-    tick();
+    tick(2);
     EXPECT_TRUE(sprite_on_screen(261, 164, art3, 1));
     EXPECT_TRUE(screen_clean_except(rect{261, 164, 307, 255}));
 }
@@ -161,7 +161,7 @@ TEST_F(engine_fixture, a_new_placement_at_the_old_place_saves_the_background_afr
     ASSERT_EQ(m->state.mleft, 200);
     desk.set_painter(w, sim::noise(63));
     desk.set_bounds(w, {200, 300, 650, 700}); // a change; r = 0 puts the sprite at 200 again
-    tick(2);
+    tick(3); // the change's tick, the placement (frame 2), an erase and frame 3
     EXPECT_EQ(m->state.mleft, 200);
     EXPECT_EQ(m->state.mtop, 226);
     EXPECT_TRUE(sprite_on_screen(200, 226, art1, 3));
@@ -193,10 +193,13 @@ TEST_F(engine_fixture, each_pose_goes_on_with_its_own_frames_on_the_next_target)
         {{10, 20, 500, 400}, 4, &art3, 492, 164, 3},
     };
     int n = 0;
+    rect previous = steps[0].target;
     for (const step& s : steps) {
         SCOPED_TRACE("step " + std::to_string(++n));
         desk.set_bounds(w, s.target);
-        tick();
+        // A change's own tick draws nothing.
+        tick(s.target == previous ? 1 : 2);
+        previous = s.target;
         ASSERT_EQ(m->state.pose, s.pose);
         EXPECT_EQ(m->state.mleft, s.mleft);
         EXPECT_TRUE(sprite_on_screen(s.mleft, s.mtop, *s.art, s.frame));

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/mascot.h"
 #include "platform/sim/sim_clock.h"
@@ -21,6 +23,7 @@
 #include "platform/sim/sim_random.h"
 #include "platform/sim/sim_settings.h"
 #include "platform/sim/sim_timers.h"
+#include "tests/rect_print.h"
 
 namespace nuppel::test {
 
@@ -129,10 +132,15 @@ protected:
     // timer fires, and the loop dispatches what the tick left behind.
     void tick(int count = 1) {
         for (int i = 0; i < count; ++i) {
-            desk.run_message_loop();
-            timers.advance(1000);
+            fire_tick();
             desk.run_message_loop();
         }
+    }
+    // The message loop dispatches what is pending and the main timer fires;
+    // what the tick left behind waits, the other programs' repaints above all.
+    void fire_tick() {
+        desk.run_message_loop();
+        timers.advance(1000);
     }
 
     window_handle add_window(rect bounds, std::string title = "Editor",
@@ -199,6 +207,23 @@ protected:
         return bad == 0 ? testing::AssertionSuccess() : result;
     }
 
+    // The block `area` of the screen shows what `expected` gives there.
+    testing::AssertionResult area_shows(const rect& area, const screen_painter& expected) {
+        int bad = 0;
+        testing::AssertionResult result = testing::AssertionFailure();
+        for (std::int32_t y = std::max(area.top, 0); y < std::min(area.bottom, screen_h); ++y)
+            for (std::int32_t x = std::max(area.left, 0); x < std::min(area.right, screen_w); ++x)
+                if (desk.screen().at(x, y) != expected(x, y) && bad++ < 5)
+                    result << describe(x, y, desk.screen().at(x, y), expected(x, y));
+        return bad == 0 ? testing::AssertionSuccess() : result << "(" << bad << " pixels)";
+    }
+
+    // The areas invalidated after the first `count` ones.
+    std::vector<rect> invalidated_since(int count) const {
+        const std::vector<rect>& all = desk.invalidated();
+        return {all.begin() + std::min<std::ptrdiff_t>(count, std::ssize(all)), all.end()};
+    }
+
     static std::string describe(std::int64_t x, std::int64_t y, std::uint32_t got,
                                 std::uint32_t want) {
         char text[96];
@@ -207,7 +232,7 @@ protected:
         return text;
     }
 
-    sim::sim_desktop desk{screen_w, screen_h, 96};
+    sim::sim_desktop desk{screen_w, screen_h};
     sim::sim_graphics gfx{desk.screen()};
     sim::sim_timers timers;
     sim::sim_perch_window perch{desk, gfx, timers};
@@ -280,7 +305,7 @@ protected:
         ASSERT_EQ(m->state.mtop, sprite_y);
         ASSERT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 0));
         at_placement = windows_now();
-        repaints = desk.invalidate_all_calls();
+        repaints = desk.invalidate_calls();
         rounds = desk.pending_rounds();
         draws = random.draws();
     }

@@ -1,6 +1,7 @@
 // Excluded foreground windows: the options that exclude them, and the covered
 // test against the sprite that such a window may lie over.
 #include <ostream>
+#include <vector>
 
 #include "tests/engine/engine_fixture.h"
 
@@ -29,19 +30,21 @@ TEST_P(exclusion, keeps_the_character_on_the_previous_target_only_when_an_option
     // mleft = 650 + floor(0.5 * (300 - 62)) = 769, mtop = 150 - 74 = 76.
     const window_handle b =
         add_front({650, 150, 950, 500}, c.title, sim::solid(0x00305070), c.dialog);
-    const int repaints = desk.invalidate_all_calls();
+    const int repaints = desk.invalidate_calls();
     const int draws = random.draws();
     tick();
 
     if (c.stays) {
         EXPECT_EQ(m->state.target_wnd, a);
-        EXPECT_EQ(desk.invalidate_all_calls(), repaints);
+        EXPECT_EQ(desk.invalidate_calls(), repaints);
         EXPECT_EQ(random.draws(), draws);
         EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 1));
         EXPECT_TRUE(screen_clean_except(sprite_rect));
     } else {
         EXPECT_EQ(m->state.target_wnd, b);
-        EXPECT_EQ(desk.invalidate_all_calls(), repaints + 1);
+        EXPECT_EQ(invalidated_since(repaints), (std::vector<rect>{sprite_rect}))
+            << "the change wipes where the sprite was";
+        tick(); // the change's own tick draws nothing
         EXPECT_TRUE(sprite_on_screen(769, 76, art1, 1));
         EXPECT_TRUE(screen_clean_except(rect{769, 76, 831, 200}));
     }
@@ -88,17 +91,16 @@ class covered_test : public on_target, public testing::WithParamInterface<cover_
 TEST_P(covered_test, an_excluded_window_over_the_sprite_wipes_it_once_and_draws_nothing) {
     const cover_case& c = GetParam();
     add_front(c.window, "", sim::solid(0x00603060));
-    const int repaints = desk.invalidate_all_calls();
-    const int dcs = gfx.screen_dc_gets();
+    const int repaints = desk.invalidate_calls();
     tick();
 
     EXPECT_EQ(m->state.covered, c.covered ? 1 : 0);
     if (c.covered) {
-        EXPECT_EQ(desk.invalidate_all_calls(), repaints + 1);
-        EXPECT_EQ(gfx.screen_dc_gets(), dcs) << "nothing is drawn";
+        EXPECT_EQ(invalidated_since(repaints), (std::vector<rect>{sprite_rect}));
+        EXPECT_EQ(m->fields.frame1, 1) << "nothing is drawn";
         EXPECT_TRUE(screen_clean_except()) << "the sprite is wiped";
     } else {
-        EXPECT_EQ(desk.invalidate_all_calls(), repaints);
+        EXPECT_EQ(desk.invalidate_calls(), repaints);
         // Drawn over the excluded window, with the saved background around it.
         EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 1, at_placement));
     }
@@ -123,11 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(on_target,
        a_covered_run_repaints_on_its_first_tick_only_and_uncovering_draws_at_the_old_place) {
     const window_handle e = add_front({300, 200, 500, 400}, "", sim::solid(0x00603060));
-    const int repaints = desk.invalidate_all_calls();
+    const int repaints = desk.invalidate_calls();
     const int dcs = gfx.screen_dc_gets();
     tick(3);
-    EXPECT_EQ(desk.invalidate_all_calls(), repaints + 1);
-    EXPECT_EQ(gfx.screen_dc_gets(), dcs);
+    EXPECT_EQ(desk.invalidate_calls(), repaints + 1);
+    EXPECT_EQ(gfx.screen_dc_gets(), dcs + 1) << "the wipe's write-back, and no draw";
     EXPECT_EQ(m->fields.covered_ticks, 3);
     EXPECT_EQ(m->fields.frame1, 1) << "no pose routine ran";
 
@@ -142,12 +144,12 @@ TEST_F(on_target,
     // Covered again, then the target itself comes back to the front.
     desk.set_bounds(e, {300, 200, 500, 400});
     tick();
-    EXPECT_EQ(desk.invalidate_all_calls(), repaints + 2);
+    EXPECT_EQ(desk.invalidate_calls(), repaints + 2);
     front(a);
     tick();
     EXPECT_EQ(m->state.covered, 0);
     EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 2, at_placement));
-    EXPECT_EQ(desk.invalidate_all_calls(), repaints + 2);
+    EXPECT_EQ(desk.invalidate_calls(), repaints + 2);
 }
 
 // A change of the target during a covered run resets the pose; until the next
@@ -177,9 +179,9 @@ TEST_F(on_target, after_a_change_during_a_covered_run_only_the_corner_point_coun
 
         // Target A moves; mleft = 100 + floor(0.5 * (400 - 62)) = 269 at the next placement.
         desk.set_bounds(a, {100, 300, 500, 700});
-        const int repaints = desk.invalidate_all_calls();
+        const int repaints = desk.invalidate_calls();
         tick();
-        EXPECT_EQ(desk.invalidate_all_calls(), repaints + 1) << "the change repaints";
+        EXPECT_EQ(desk.invalidate_calls(), repaints) << "the covered tick wiped the sprite already";
         EXPECT_EQ(m->state.pose, 0);
         EXPECT_EQ(m->state.placed, 0);
 
@@ -194,7 +196,7 @@ TEST_F(on_target, after_a_change_during_a_covered_run_only_the_corner_point_coun
             EXPECT_EQ(m->state.mleft, 269);
             EXPECT_TRUE(sprite_on_screen(269, 226, art1, 1));
         }
-        EXPECT_EQ(desk.invalidate_all_calls(), repaints + 1);
+        EXPECT_EQ(desk.invalidate_calls(), repaints);
         desk.close_window(e);
     }
 }

@@ -124,7 +124,7 @@ TEST_P(full_screen_comes, wipes_and_hides_stores_nothing_and_is_followed_by_a_fr
 
     desk.close_window(player);
     front(work);
-    tick();
+    tick(2); // counted as a change, whose own tick draws nothing
     EXPECT_EQ(m->state.placed, 1);
     if (c.perched) {
         EXPECT_EQ(desk.taskbar_queries(), taskbar_queries + 1) << "placed afresh";

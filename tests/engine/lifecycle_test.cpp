@@ -33,7 +33,7 @@ TEST_F(engine_fixture, nothing_is_drawn_in_the_first_second) {
     timers.advance(999);
     desk.run_message_loop();
     EXPECT_EQ(gfx.screen_dc_gets(), 0);
-    EXPECT_EQ(desk.invalidate_all_calls(), 0);
+    EXPECT_EQ(desk.invalidate_calls(), 0);
     EXPECT_FALSE(perch.visible());
     EXPECT_TRUE(screen_clean_except());
 

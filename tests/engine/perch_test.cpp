@@ -63,8 +63,8 @@ TEST_F(engine_fixture, a_failed_taskbar_query_keeps_the_rectangle_of_the_last_on
     tick();
     ASSERT_EQ(perch.left(), 624);
     desk.remove_taskbar();
-    desk.set_bounds(w, {-4, -4, 804, 572}); // a change: a first placement again
-    tick();
+    desk.set_bounds(w, {-4, -4, 804, 572}); // a change: a first placement on the next tick
+    tick(2);
     EXPECT_EQ(perch.left(), 624);
     EXPECT_EQ(perch.top(), 508);
     EXPECT_EQ(desk.taskbar_queries(), 2);
@@ -170,6 +170,7 @@ TEST_F(perched, a_reset_of_the_count_while_frame_1_shows_keeps_frame_1_for_twent
     tick(12);
     ASSERT_EQ(m->state.perch_frame, 1);
     desk.set_bounds(target, {-4, -4, 1028, 732}); // a change resets perch_tick
+    tick();                                       // and draws nothing
     for (int draw = 1; draw <= 21; ++draw) {
         tick();
         EXPECT_TRUE(shows_frame(draw <= 20 ? 1 : 0)) << "draw " << draw << " after the reset";
@@ -269,7 +270,7 @@ TEST_F(perched, going_to_a_window_edge_saves_the_position_once_and_parks_the_win
     tick();
     store.clear_log();
     desk.set_bounds(target, {200, 300, 600, 700});
-    tick();
+    tick(2); // the change's tick leaves the perch as it is
     EXPECT_EQ(m->state.pose, 1);
     EXPECT_EQ(store.writes(),
               (std::vector<entry>{setting("mleft5", "916"), setting("mtop5", "636")}));

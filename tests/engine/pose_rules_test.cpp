@@ -66,13 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
 // When the user pressed the mouse on the perch window, it is the foreground
 // window; no edge rule takes it, though its rectangle would fit pose 4 or 1.
 TEST_F(engine_fixture, the_perch_window_in_front_keeps_the_character_perched) {
+    // The first tick draws at once; the second place is a change, whose own
+    // tick draws nothing.
     struct {
         std::int32_t left, top;
-    } places[] = {{10, 10} /* would fit pose 4 */, {300, 300} /* would fit pose 1 */};
+        int ticks;
+    } places[] = {{10, 10, 1} /* would fit pose 4 */, {300, 300, 2} /* would fit pose 1 */};
     for (auto place : places) {
         perch.move(place.left, place.top);
         front(perch.handle());
-        tick();
+        tick(place.ticks);
         EXPECT_EQ(m->state.pose, 5) << place.left << ", " << place.top;
         EXPECT_EQ(m->state.target_wnd, perch.handle());
     }

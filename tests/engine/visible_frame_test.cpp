@@ -93,7 +93,7 @@ TEST_F(engine_fixture, the_change_test_compares_visible_frames) {
     front(a);
     tick();
     ASSERT_EQ(m->state.mleft, 261);
-    const int repaints = desk.invalidate_all_calls();
+    const int repaints = desk.invalidate_calls();
     const int draws = random.draws();
     // A borderless window: its visible frame is its rectangle.
     const window_handle b = desk.add_window(
@@ -101,7 +101,7 @@ TEST_F(engine_fixture, the_change_test_compares_visible_frames) {
     front(b);
     tick();
     EXPECT_EQ(m->state.target_wnd, b);
-    EXPECT_EQ(desk.invalidate_all_calls(), repaints);
+    EXPECT_EQ(desk.invalidate_calls(), repaints);
     EXPECT_EQ(random.draws(), draws);
     EXPECT_EQ(m->state.mleft, 261);
     EXPECT_EQ(m->state.mtop, 164);

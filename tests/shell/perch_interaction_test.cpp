@@ -162,7 +162,7 @@ TEST(drag, a_window_in_front_during_the_drag_keeps_the_store_and_the_edge_pose) 
     const rect editor{100, 300, 600, 500};
     w.perch.script_drag(300, 200, [&] {
         w.desk.activate(w.desk.add_window({editor, "editor"}));
-        w.run_for(1000); // a main tick inside the move loop
+        w.run_for(2000); // main ticks inside the move loop: the change's, then a draw
         EXPECT_EQ(w.state().pose, 1);
         EXPECT_FALSE(w.perch.visible());
     });

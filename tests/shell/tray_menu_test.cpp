@@ -1,11 +1,15 @@
 // The tray icon, its notifications and the popup menu's items: start-up,
 // send away and call back, END and the main window's close request.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "shell_world.h"
+#include "tests/rect_print.h"
 
 namespace nuppel::test {
 namespace {
@@ -165,7 +169,7 @@ TEST(shell_restart, the_icon_comes_back_with_the_same_record_and_nothing_else_ha
     w.run_for(2000); // perched, autosave running
     w.store.clear_log();
     const mascot_state before = w.state();
-    const int repaints = w.desk.invalidate_all_calls();
+    const int repaints = w.desk.invalidate_calls();
 
     w.tray.shell_restarted();
     ASSERT_FALSE(w.tray.present());
@@ -186,7 +190,7 @@ TEST(shell_restart, the_icon_comes_back_with_the_same_record_and_nothing_else_ha
     EXPECT_TRUE(w.mainform.timer_enabled());
     EXPECT_EQ(w.mainform.menu_caption(menu_item::mhide), present);
     EXPECT_TRUE(w.writes().empty());
-    EXPECT_EQ(w.desk.invalidate_all_calls(), repaints);
+    EXPECT_EQ(w.desk.invalidate_calls(), repaints);
     EXPECT_TRUE(w.perch.visible());
     EXPECT_EQ(w.state().placed, before.placed);
     EXPECT_EQ(w.state().perch_tick, before.perch_tick);
@@ -278,7 +282,7 @@ TEST(send_away, hides_the_perch_where_it_is_and_call_back_places_it_afresh) {
     EXPECT_NE(w.state().perch_tick, 0);
 
     w.store.clear_log();
-    const int repaints = w.desk.invalidate_all_calls();
+    const int repaints = w.desk.invalidate_calls();
     const int taskbar_queries = w.desk.taskbar_queries();
     w.pick(menu_item::mhide);
 
@@ -292,7 +296,7 @@ TEST(send_away, hides_the_perch_where_it_is_and_call_back_places_it_afresh) {
     EXPECT_EQ(w.perch.top(), 200);
     EXPECT_TRUE(w.writes().empty());
     EXPECT_TRUE(w.perch.timer_enabled());
-    EXPECT_EQ(w.desk.invalidate_all_calls(), repaints + 1);
+    EXPECT_EQ(w.desk.invalidate_calls(), repaints) << "perched, nothing was drawn on the screen";
     EXPECT_FALSE(w.mainform.visible());
 
     // Away: no tick draws, while the autosave keeps writing the same place.
@@ -320,20 +324,49 @@ TEST(send_away, hides_the_perch_where_it_is_and_call_back_places_it_afresh) {
     EXPECT_EQ(w.perch.top(), 200);
 }
 
-TEST(send_away, wipes_a_sprite_on_a_window_edge) {
-    shell_world w;
-    w.start();
-    const window_handle editor =
-        w.desk.add_window({{100, 300, 600, 500}, "editor", 0, sim::solid(0x00336699u)});
-    w.desk.activate(editor);
-    w.run_for(1000);
-    ASSERT_EQ(w.state().pose, 1);
-    ASSERT_NE(w.desk.screen(), w.desk.render_windows()); // the sprite is on the screen
+// Sending away, END and the close request wipe a sprite on a window edge as a
+// change of target does: its saved background goes back at once, whoever
+// repaints late, and only its place is repainted, not the whole screen.
+TEST(wipe, send_away_end_and_close_repaint_only_where_the_sprite_was) {
+    struct action {
+        const char* name;
+        std::function<void(shell_world&)> run;
+    };
+    const action actions[] = {
+        {"send away", [](shell_world& w) { w.pick(menu_item::mhide); }},
+        {"END",
+         [](shell_world& w) {
+             w.mainform.script_pick(menu_item::mend);
+             EXPECT_THROW(w.mainform.tray_callback(517), program_ended);
+         }},
+        {"close request",
+         [](shell_world& w) { EXPECT_THROW(w.mainform.request_close(), program_ended); }},
+    };
+    for (const action& a : actions) {
+        SCOPED_TRACE(a.name);
+        shell_world w;
+        w.start();
+        w.desk.activate(
+            w.desk.add_window({{100, 300, 600, 500}, "editor", 0, sim::solid(0x00336699u)}));
+        w.run_for(1000);
+        ASSERT_EQ(w.state().pose, 1);
+        const rect sprite{w.state().mleft, w.state().mtop, w.state().mleft + 62,
+                          w.state().mtop + 124};
+        ASSERT_FALSE(w.nothing_drawn());
+        // Drawn on the screen by someone else, far from the sprite.
+        const std::uint32_t theirs = 0x00ABCDEFu;
+        w.desk.screen().at(10, 10) = theirs;
+        const std::size_t before = w.desk.invalidated().size();
 
-    w.pick(menu_item::mhide);
-    EXPECT_EQ(w.desk.screen(), w.desk.render_windows());
-    w.run_for(5000);
-    EXPECT_EQ(w.desk.screen(), w.desk.render_windows());
+        a.run(w);
+        EXPECT_EQ(
+            std::vector<rect>(w.desk.invalidated().begin() + static_cast<std::ptrdiff_t>(before),
+                              w.desk.invalidated().end()),
+            std::vector<rect>{sprite});
+        EXPECT_EQ(w.desk.screen().at(10, 10), theirs) << "the rest of the screen is not repainted";
+        w.desk.screen().at(10, 10) = w.desk.render_windows().at(10, 10);
+        EXPECT_TRUE(w.nothing_drawn()) << "before any window repainted";
+    }
 }
 
 TEST(end, repaints_removes_the_icon_and_ends_without_writing) {
@@ -345,7 +378,7 @@ TEST(end, repaints_removes_the_icon_and_ends_without_writing) {
         if (sent_away)
             w.pick(menu_item::mhide);
         w.store.clear_log();
-        const int repaints = w.desk.invalidate_all_calls();
+        const int repaints = w.desk.invalidate_calls();
 
         w.mainform.script_pick(menu_item::mend);
         EXPECT_THROW(w.mainform.tray_callback(517), program_ended);
@@ -354,7 +387,7 @@ TEST(end, repaints_removes_the_icon_and_ends_without_writing) {
         EXPECT_TRUE(w.writes().empty());
         EXPECT_FALSE(w.tray.present());
         EXPECT_FALSE(w.tray.requests().back().add);
-        EXPECT_EQ(w.desk.invalidate_all_calls(), repaints + 1);
+        EXPECT_EQ(w.desk.invalidate_calls(), repaints) << "nothing was drawn on the screen";
         // Nothing of the notification handler runs on after the end.
         EXPECT_EQ(w.mainform.changes().back().what, sim_main_window::change::shown);
     }
@@ -367,7 +400,7 @@ TEST(close_request, saves_a_shown_perch_then_wipes_and_removes_the_icon) {
     w.perch.script_drag(250, 150);
     w.perch.mouse_move(1);
     w.store.clear_log();
-    const int repaints = w.desk.invalidate_all_calls();
+    const int repaints = w.desk.invalidate_calls();
 
     EXPECT_THROW(w.mainform.request_close(), program_ended);
 
@@ -378,7 +411,7 @@ TEST(close_request, saves_a_shown_perch_then_wipes_and_removes_the_icon) {
     EXPECT_EQ(w.perch.top(), 600);
     EXPECT_FALSE(w.perch.timer_enabled());
     EXPECT_FALSE(w.tray.present());
-    EXPECT_EQ(w.desk.invalidate_all_calls(), repaints + 1);
+    EXPECT_EQ(w.desk.invalidate_calls(), repaints) << "perched, nothing was drawn on the screen";
     EXPECT_TRUE(w.mainform.ended());
 }
 

@@ -1,11 +1,13 @@
 // The simulated desktop behaves as Windows does where the program relies on
-// it: window queries, the screen-wide repaint, deferred paints after a
-// window moved or hid, and the taskbar query.
+// it: window queries, invalidated areas repainted by each window in its own
+// time, deferred paints after a window moved or hid, and the taskbar query.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/sim/sim_desktop.h"
+#include "tests/rect_print.h"
 
 namespace nuppel::sim {
 namespace {
@@ -64,7 +66,8 @@ TEST_F(desktop_test, a_window_with_a_visible_frame_reports_it_and_paints_only_in
     const window_handle framed = desk.add_window(
         {{10, 5, 40, 30}, "framed", 0, solid(green), true, false, frame_insets{7, 0, 7, 7}});
     const window_handle plain = desk.add_window({{45, 5, 60, 20}, "plain", 0, solid(blue)});
-    desk.invalidate_all({0, 0, 64, 48});
+    desk.invalidate({0, 0, 64, 48});
+    desk.run_message_loop();
 
     rect r{1, 2, 3, 4};
     EXPECT_TRUE(desk.visible_frame(framed, r));
@@ -83,24 +86,78 @@ TEST_F(desktop_test, a_window_with_a_visible_frame_reports_it_and_paints_only_in
     EXPECT_EQ(desk.window_pixel(12, 10), red);
 }
 
-TEST_F(desktop_test, invalidate_all_repaints_every_window_within_the_area_before_it_returns) {
-    const window_handle lower = desk.add_window({{0, 0, 40, 30}, "lower", 0, solid(red)});
-    desk.add_window({{20, 10, 60, 40}, "upper", 0, solid(green)});
-    // Nothing has been processed, so the new windows have not painted yet.
-    EXPECT_EQ(desk.screen().at(5, 5), desktop_colour());
+// Each window repaints what was invalidated in its owner's time: the
+// program's own in its next round of pending events, another program's once
+// the program is idle, a hung one not before it pumps again. Nothing
+// repaints before invalidate returns.
+TEST_F(desktop_test, invalidated_areas_repaint_in_each_owners_time) {
+    desk.add_window({{0, 0, 40, 30}, "lower", 0, solid(red)});
+    const window_handle upper = desk.add_window({{20, 10, 60, 40}, "upper", 0, solid(green)});
+    window_spec mine{{0, 30, 20, 48}, "own", 0, solid(blue)};
+    mine.own = true;
+    desk.add_window(mine);
+    desk.run_message_loop();
+    desk.set_hung(upper, true);
+    for (std::int32_t y = 0; y < 48; ++y)
+        for (std::int32_t x = 0; x < 64; ++x)
+            desk.screen().at(x, y) = white; // drawn straight onto the screen
 
-    desk.invalidate_all({0, 0, 32, 48});
-    EXPECT_EQ(desk.invalidate_all_calls(), 1);
-    EXPECT_EQ(desk.screen().at(5, 5), red);
-    EXPECT_EQ(desk.screen().at(25, 15), green) << "the upper window wins where both lie";
-    EXPECT_EQ(desk.screen().at(5, 40), desktop_colour());
-    EXPECT_EQ(desk.screen().at(35, 15), desktop_colour()) << "outside the area nothing changed";
+    desk.invalidate({0, 0, 32, 48});
+    EXPECT_EQ(desk.invalidated(), (std::vector<rect>{{0, 0, 32, 48}}));
+    EXPECT_EQ(mismatches(desk.screen(), {0, 0, 64, 48}, white), 0) << "nothing before it returns";
 
-    // Something drawn straight onto the screen is gone after a full repaint.
-    desk.screen().at(3, 3) = blue;
-    desk.invalidate_all({0, 0, 64 * 15, 48 * 15});
-    EXPECT_EQ(desk.screen(), desk.render_windows());
-    (void)lower;
+    desk.process_pending_events();
+    EXPECT_EQ(mismatches(desk.screen(), {0, 30, 20, 48}, blue), 0) << "our own, with our events";
+    EXPECT_EQ(mismatches(desk.screen(), {0, 0, 20, 30}, white), 0) << "another's still waits";
+
+    desk.run_message_loop();
+    EXPECT_EQ(mismatches(desk.screen(), {0, 0, 20, 30}, red), 0);
+    EXPECT_EQ(mismatches(desk.screen(), {20, 0, 32, 10}, red), 0);
+    EXPECT_EQ(mismatches(desk.screen(), {20, 40, 32, 48}, desktop_colour()), 0);
+    EXPECT_EQ(mismatches(desk.screen(), {20, 10, 32, 40}, white), 0) << "the hung window's waits";
+    EXPECT_EQ(mismatches(desk.screen(), {32, 0, 64, 48}, white), 0) << "outside the area";
+    EXPECT_TRUE(desk.paints_wait_for(upper));
+
+    desk.set_hung(upper, false);
+    desk.run_message_loop();
+    EXPECT_EQ(mismatches(desk.screen(), {20, 10, 32, 40}, green), 0) << "pumping again";
+    EXPECT_FALSE(desk.paints_wait_for(upper));
+}
+
+// A hung window does not repaint what a move uncovered over it either.
+TEST_F(desktop_test, a_hung_window_paints_nothing_until_it_pumps_again) {
+    const window_handle hung = desk.add_window({{0, 0, 40, 30}, "hung", 0, solid(red)});
+    const window_handle mover = desk.add_window({{10, 10, 20, 20}, "mover", 0, solid(green)});
+    desk.run_message_loop();
+    desk.set_hung(hung, true);
+    desk.set_bounds(mover, {50, 30, 60, 40});
+    desk.run_message_loop();
+    EXPECT_EQ(mismatches(desk.screen(), {10, 10, 20, 20}, green), 0);
+    EXPECT_EQ(mismatches(desk.screen(), {50, 30, 60, 40}, green), 0);
+    desk.set_hung(hung, false);
+    desk.run_message_loop();
+    EXPECT_EQ(mismatches(desk.screen(), {0, 0, 40, 30}, red), 0);
+}
+
+// As under Wine: what the screen shows over a window goes along with it when
+// it moves, a sprite drawn over it included; only what it uncovered, and its
+// part that was hidden before, repaint.
+TEST_F(desktop_test, a_carrying_move_takes_the_screens_pixels_along) {
+    desk.add_window({{0, 0, 64, 48}, "below", 0, solid(red)});
+    const window_handle w = desk.add_window({{10, 10, 30, 30}, "w", 0, solid(green)});
+    desk.add_window({{25, 10, 30, 30}, "over it", 0, solid(blue)});
+    desk.run_message_loop();
+    desk.screen().at(12, 12) = white; // drawn over w
+    desk.screen().at(5, 5) = white;   // drawn beside it
+
+    desk.move_carrying(w, {30, 15, 50, 35});
+    EXPECT_EQ(desk.screen().at(32, 17), white) << "carried along at once";
+    desk.run_message_loop();
+    EXPECT_EQ(desk.screen().at(32, 17), white) << "and not repainted";
+    EXPECT_EQ(desk.screen().at(12, 12), red) << "the place it left repaints";
+    EXPECT_EQ(desk.screen().at(5, 5), white) << "what lay beside it stays";
+    EXPECT_EQ(mismatches(desk.screen(), {45, 15, 50, 35}, green), 0)
+        << "what the window above hid of it paints afresh";
 }
 
 // Another program's window repaints what a move uncovers in its own time:
@@ -226,7 +283,8 @@ TEST_F(desktop_test, absurd_and_inverted_rectangles_cover_nothing_and_do_not_ove
     EXPECT_EQ(desk.screen().at(12, 7),
               noise(1)(12 - std::int64_t{INT32_MIN}, 7 - std::int64_t{INT32_MIN}));
     EXPECT_EQ(mismatches(desk.screen(), {0, 0, 64, 48}, red), 64 * 48);
-    desk.invalidate_all({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+    desk.invalidate({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+    desk.run_message_loop();
     EXPECT_EQ(desk.screen(), desk.render_windows());
 }
 

@@ -1,0 +1,29 @@
+// Where the character drew straight onto the screen since the last wipe: the
+// only pixels of ours on the screen lie there, so the wipe repaints those
+// places and nothing else.
+#pragma once
+
+#include <vector>
+
+#include "platform/ports/types.h"
+
+namespace nuppel {
+
+class drawn_places {
+public:
+    // Drawing at a place already recorded adds nothing.
+    void add(const rect& place);
+    bool contains(const rect& place) const;
+    // A window whose rectangle went from `from` to `to` took the screen's
+    // pixels over it along, a sprite drawn there included (Wine moves a
+    // window's pixels as the screen shows them): the parts of the places that
+    // lay over it now lie shifted inside `to`, and are recorded too.
+    void follow_move(const rect& from, const rect& to);
+    const std::vector<rect>& all() const { return places_; }
+    void clear() { places_.clear(); }
+
+private:
+    std::vector<rect> places_;
+};
+
+} // namespace nuppel

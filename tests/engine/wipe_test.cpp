@@ -1,0 +1,97 @@
+// The wipe: what the character drew straight onto the screen goes away at
+// once, without waiting on any program, and only the places it drew at are
+// repainted. The windows there repaint in their own time; the sprite is
+// placed afresh only once they have had a tick to do so.
+#include <ostream>
+#include <vector>
+
+#include "tests/engine/engine_fixture.h"
+
+namespace nuppel::test {
+namespace {
+
+// A window clear of the sprite: seated at 650 + floor(0.5 * (300 - 62)) = 769, 150 - 74 = 76.
+constexpr rect target_b{650, 150, 950, 500};
+constexpr rect sprite_on_b{769, 76, 831, 200};
+
+// Seated on A at (369, 226); rows 226 to 299 of the sprite over the desktop,
+// 300 to 349 over A.
+using wipe = seated_on_window;
+
+// A window comes to the front: a titled one becomes the target (a change), an
+// untitled one over the sprite is excluded by option2 and covers it.
+struct trigger_case {
+    const char* name;
+    rect window;
+    const char* title;
+};
+
+void PrintTo(const trigger_case& c, std::ostream* os) { *os << c.name; }
+
+class wipe_on : public wipe, public testing::WithParamInterface<trigger_case> {};
+
+TEST_P(wipe_on, the_sprite_goes_at_once_and_only_its_place_repaints) {
+    // Drawn on the screen by someone else, far from the sprite.
+    constexpr std::uint32_t theirs = 0x00ABCDEF;
+    desk.screen().at(5, 700) = theirs;
+    add_front(GetParam().window, GetParam().title, sim::noise(73));
+    fire_tick();
+
+    EXPECT_EQ(invalidated_since(repaints), std::vector<rect>{sprite_rect});
+    // Before any window there repaints: the saved background is back, but
+    // for where the window that came in front lies, which keeps its pixels.
+    const rect in_front = GetParam().window;
+    const screen_painter windows = windows_now();
+    EXPECT_TRUE(area_shows(sprite_rect, [&](std::int64_t x, std::int64_t y) {
+        const bool covered =
+            x >= in_front.left && x < in_front.right && y >= in_front.top && y < in_front.bottom;
+        return covered ? windows(x, y) : at_placement(x, y);
+    }));
+    EXPECT_EQ(desk.screen().at(5, 700), theirs) << "the rest of the screen is not repainted";
+    desk.screen().at(5, 700) = desk.render_windows().at(5, 700);
+    desk.run_message_loop();
+    EXPECT_TRUE(screen_clean_except());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    triggers, wipe_on,
+    testing::Values(trigger_case{"a_change_of_target", target_b, "Other"},
+                    trigger_case{"the_covered_test", {300, 200, 500, 400}, ""}),
+    [](const testing::TestParamInfo<trigger_case>& info) { return info.param.name; });
+
+// The old target stops pumping messages, then the user turns to another
+// window: the wipe waits for no one, leaves no piece of the sprite on the
+// hung window, and the character moves on.
+TEST_F(wipe, a_hung_window_under_the_sprite_holds_nothing_up) {
+    desk.set_hung(a, true);
+    add_front(target_b, "Other", sim::noise(73));
+    tick();
+    EXPECT_TRUE(area_shows(sprite_rect, at_placement))
+        << "nothing of the sprite on the hung window";
+    EXPECT_TRUE(desk.paints_wait_for(a)) << "its repaint waits for it";
+
+    tick();
+    EXPECT_TRUE(sprite_on_screen(769, 76, art1, 1)) << "on the other window a tick later";
+    desk.set_hung(a, false);
+    desk.run_message_loop();
+    EXPECT_TRUE(screen_clean_except(sprite_on_b));
+}
+
+// Under Wine a window moved with the sprite over it carries the sprite's
+// pixels along. The wipe repaints that piece too, and the new placement's
+// background holds nothing of it.
+TEST_F(wipe, a_target_moved_with_the_sprite_on_it_loses_the_piece_it_carried) {
+    desk.move_carrying(a, {240, 330, 640, 730});
+    const rect carried{409, 330, 471, 380}; // rows 300 to 349 of the sprite, 40 right, 30 down
+    ASSERT_FALSE(area_shows(carried, windows_now())) << "the move carried a piece of the sprite";
+    tick();
+    EXPECT_EQ(invalidated_since(repaints), (std::vector<rect>{sprite_rect, carried}));
+    EXPECT_TRUE(screen_clean_except()) << "nothing of the sprite anywhere";
+
+    tick(); // mleft = 240 + floor(0.5 * (400 - 62)) = 409, mtop = 330 - 74 = 256
+    EXPECT_TRUE(sprite_on_screen(409, 256, art1, 1));
+    EXPECT_TRUE(screen_clean_except(rect{409, 256, 471, 380}));
+}
+
+} // namespace
+} // namespace nuppel::test
