@@ -52,6 +52,11 @@ bool parse_rect(const std::string& text, RECT& rect);
 std::string format_rect(const RECT& rect);
 std::string format_hwnd(HWND hwnd);
 
+// Posted to a window of a harness process of its own (a one-shot `open`):
+// its thread stops pumping messages for wParam milliseconds, as a program
+// that does not respond. A serving harness told so would stop answering.
+constexpr UINT hang_message = WM_APP + 0x60;
+
 // Windows of this process (own_windows.cpp).
 void register_own_classes();
 void open_window(const command& cmd, reply& out);
@@ -95,6 +100,8 @@ void cmd_screen(const command& cmd, reply& out);
 void cmd_message_font(const command& cmd, reply& out);
 void cmd_display_mode(const command& cmd, reply& out);
 void cmd_taskbar(const command& cmd, reply& out);
+void cmd_responds(const command& cmd, reply& out);
+void cmd_move_any(const command& cmd, reply& out);
 
 // The notification area (tray.cpp).
 void cmd_tray_icon(const command& cmd, reply& out);

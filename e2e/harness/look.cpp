@@ -119,6 +119,7 @@ UINT message_number(const std::string& text) {
         {"WM_COMMAND", WM_COMMAND},
         {"WM_LBUTTONDOWN", WM_LBUTTONDOWN},
         {"WM_NULL", WM_NULL},
+        {"HARNESS_HANG", hang_message},
     };
     auto it = names.find(text);
     if (it != names.end())
@@ -731,6 +732,40 @@ void cmd_taskbar(const command&, reply& out) {
                 " rect=" + format_rect(rect) + " class=" + to_utf8(class_of(child)) +
                 " text=" + one_line(window_text(child)));
     }
+}
+
+// Whether the window's thread answers a message within --timeout ms (500 by
+// default): "responds=1", or "responds=0" for a program that hangs.
+void cmd_responds(const command& cmd, reply& out) {
+    std::vector<HWND> found = find_windows(query_from(cmd));
+    if (found.empty()) {
+        out.fail("no such window");
+        return;
+    }
+    DWORD_PTR result = 0;
+    const LRESULT answered =
+        SendMessageTimeoutW(found.front(), WM_NULL, 0, 0, SMTO_NORMAL,
+                            static_cast<UINT>(cmd.get_int("timeout", 500)), &result);
+    out.say(std::string("responds=") + (answered ? "1" : "0"));
+}
+
+// Moves and sizes any window, another program's too, as a user's drag
+// would: SetWindowPos and nothing else, so the window repaints as its own
+// program does it.
+void cmd_move_any(const command& cmd, reply& out) {
+    std::vector<HWND> found = find_windows(query_from(cmd));
+    RECT rect;
+    if (found.empty()) {
+        out.fail("no such window");
+        return;
+    }
+    if (!parse_rect(cmd.get("rect"), rect)) {
+        out.fail("bad --rect, want l,t,r,b");
+        return;
+    }
+    SetWindowPos(found.front(), nullptr, rect.left, rect.top, rect.right - rect.left,
+                 rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    out.say(describe_window(found.front()));
 }
 
 } // namespace harness

@@ -44,6 +44,8 @@ const std::map<std::string, handler>& handlers() {
         {"taskbar", cmd_taskbar},
         {"tray-icon", cmd_tray_icon},
         {"broadcast", cmd_broadcast},
+        {"responds", cmd_responds},
+        {"move-any", cmd_move_any},
         {"pump",
          [](const command& cmd, reply&) { pump_for(static_cast<DWORD>(cmd.get_int("ms", 100))); }},
     };

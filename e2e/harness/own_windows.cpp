@@ -133,6 +133,7 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
     own_window* w = lookup(hwnd);
     switch (msg) {
     case WM_ERASEBKGND: return 1; // WM_PAINT fills every pixel
+    case hang_message: Sleep(static_cast<DWORD>(wparam)); return 0;
     case WM_PAINT:
         if (w) {
             paint(*w);
