@@ -1,6 +1,7 @@
-// The floor for the frugality figures: a hidden window with a 1000 ms timer
-// and nothing else, so that what Wine or Windows itself costs can be told
-// apart from what the mascot costs.
+// The floor for the frugality figures: a hidden window with a timer at the
+// main tick's interval (1000 ms, 20 ms in the fast-tick build) and nothing
+// else, so that what Wine or Windows itself costs can be told apart from what
+// the mascot costs.
 #include <windows.h>
 
 namespace {
@@ -23,7 +24,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     RegisterClassW(&wc);
     HWND wnd = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0,
                                nullptr, nullptr, instance, nullptr);
-    SetTimer(wnd, 1, 1000, nullptr);
+    SetTimer(wnd, 1, NUPPEL_MAIN_TIMER_MS, nullptr);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0)
         DispatchMessageW(&msg);
