@@ -2,7 +2,7 @@
 """What nuppel.exe costs, side by side with the least a program of its kind
 can cost, under Wine 8 in Xvfb.
 
-    /usr/bin/python3 bench/frugality.py [--rounds 3] [--seconds 8] [--changes 6] [--no-build]
+    /usr/bin/python3 bench/frugality.py [--rounds 4] [--seconds 8] [--changes 6] [--no-build]
 
 One run prints, for the floor (bench/floor.cpp: a hidden window with a
 timer), the minimal edge tick (bench/minimal_tick.cpp: exactly the calls and
@@ -24,9 +24,12 @@ How, and why so:
   wineserver wakes every 16 ms on its own, some 190-240 ms of processor time
   a minute drifting by about 40 ms, which hides what a tick a second costs;
   fifty ticks a second rise far above it.
-- Every round measures an idle phase (the scene, no program of ours) and
-  takes its rate out of the other phases of that round; a tick's figure is
-  the rest divided by the ticks of the phase (its length over the interval).
+- Every round measures the idle desktop (the scene, no program of ours)
+  before and after the programs' ticks and takes its rate out of the other
+  phases of that round; a tick's figure is the rest divided by the ticks of
+  the phase (its length over the interval). Every other round runs the
+  programs in the opposite order, so that a drift of the machine's load
+  falls on both sides of a comparison alike.
 - A change is a move of the window in front, every two seconds, under the
   shipped build (one tick a second: a change costs far more than a tick, and
   fifty steady ticks a second around it would only add their noise). Its
@@ -55,7 +58,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
 
 from costs import builds, report  # noqa: E402
-from costs.phases import measure  # noqa: E402
+from costs.phases import joined, measure  # noqa: E402
 from costs.scenes import CHANGE_PERIOD_SECONDS, SETTLE_SECONDS, Scene, programs_of  # noqa: E402
 from nuppel_e2e.desktop import Desktop  # noqa: E402
 from nuppel_e2e.locations import Build  # noqa: E402
@@ -103,34 +106,61 @@ class Run:
         time.sleep(SETTLE_SECONDS)
         self.phase(phases, name, events, seconds)
 
-    def round(self, last):
+    def floor(self, phases, probing):
+        self.scene.start("floor")
+        self.phase(phases, "floor")
+        if probing:
+            self.probes["floor"] = probe(self.scene.d, self.probe_exe, self.scene.programs["floor"].image)
+        self.scene.stop()
+
+    def minimal(self, phases):
+        self.scene.start("minimal")
+        self.phase(phases, "minimal")
+        self.scene.check_minimal()
+        self.scene.stop()
+
+    def nuppel(self, phases, probing, perch_first=False):
+        """nuppel.exe on the edge and perched, in one run of it."""
+        if perch_first:
+            self.scene.open_maximized()
+        self.scene.start("nuppel")
+        if perch_first:
+            self.perch(phases)
+            self.edge(phases, probing)
+        else:
+            self.edge(phases, probing)
+            self.scene.open_maximized()
+            self.perch(phases)
+        self.scene.stop()
+
+    def edge(self, phases, probing):
+        self.scene.wait_seated()
+        self.settled_phase(phases, "edge")
+        self.scene.wait_seated(3)
+        if probing:
+            self.probes["nuppel"] = probe(self.scene.d, self.probe_exe, "nuppel.exe")
+
+    def perch(self, phases):
+        """Perched, the maximized window in front; it is closed after."""
+        self.scene.wait_perched()
+        self.settled_phase(phases, "perch")
+        self.scene.wait_perched(3)
+        self.scene.close_maximized()
+
+    def round(self, index, probing):
         """Every scene once; {phase name: Phase}."""
         scene, phases = self.scene, {}
-        self.phase(phases, "idle")
-
-        scene.start("floor")
-        self.phase(phases, "floor")
-        if last:
-            self.probes["floor"] = probe(scene.d, self.probe_exe, scene.programs["floor"].image)
-        scene.stop()
-
-        scene.start("minimal")
-        self.phase(phases, "minimal")
-        scene.check_minimal()
-        scene.stop()
-
-        scene.start("nuppel")
-        scene.wait_seated()
-        self.settled_phase(phases, "edge")
-        scene.wait_seated(3)
-        if last:
-            self.probes["nuppel"] = probe(scene.d, self.probe_exe, "nuppel.exe")
-        scene.open_maximized()
-        scene.wait_perched()
-        self.settled_phase(phases, "perch")
-        scene.wait_perched(3)
-        scene.close_maximized()
-        scene.stop()
+        self.phase(phases, "idle before")
+        if index % 2 == 0:
+            self.floor(phases, probing)
+            self.minimal(phases)
+            self.nuppel(phases, probing)
+        else:
+            self.nuppel(phases, probing, perch_first=True)
+            self.minimal(phases)
+            self.floor(phases, probing)
+        self.phase(phases, "idle after")
+        phases["idle"] = joined("idle", phases.pop("idle before"), phases.pop("idle after"))
 
         # Changes of target: the moves alone first, with no nuppel.exe
         # running, then under the shipped build, from the most windows down.
@@ -139,6 +169,7 @@ class Run:
             scene.set_others(others)
             self.settled_phase(phases, f"moves {others}", scene.change_events(self.changes), seconds)
         scene.start("shipped nuppel")
+        scene.wait_seated()
         for others in sorted(OTHER_COUNTS, reverse=True):
             scene.set_others(others)
             self.settled_phase(phases, f"steady {others}", (), seconds)
@@ -193,7 +224,7 @@ def footprint_table(results, probes, nuppel_exe):
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--rounds", type=int, default=4)
     parser.add_argument("--seconds", type=float, default=8.0, help="length of each phase of ticks")
     parser.add_argument("--changes", type=int, default=6, help="changes of target in a change phase (even)")
     parser.add_argument("--no-build", action="store_true")
@@ -210,11 +241,11 @@ def main(argv=None):
     load_start = os.getloadavg()
     rounds = []
     with Desktop("frugality", artifacts, build=Build.at(fast)) as d:
-        scene = Scene(d, programs_of(fast, shipped), d._xvfb.pid)
+        scene = Scene(d, programs_of(fast, shipped), d.xvfb_pid)
         run = Run(scene, Build.at(fast).probe_exe, args.seconds, args.changes)
         for i in range(args.rounds):
             log.info("round %d of %d", i + 1, args.rounds)
-            rounds.append(run.round(last=i == args.rounds - 1))
+            rounds.append(run.round(i, probing=i == 0))
         size = d.size
     load_end = os.getloadavg()
 

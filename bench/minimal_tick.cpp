@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/win32/handles.h"
+#include "platform/win32/helpers/handles.h"
 #include "platform/win32/win32_graphics.h"
 #include "platform/win32/window.h"
 

@@ -30,8 +30,6 @@ requests per tick by kind, and the requests of one typical tick in order.
 
 import argparse
 import logging
-import os
-import subprocess
 import sys
 import time
 from collections import Counter
@@ -42,42 +40,12 @@ sys.path.insert(0, str(REPO / "e2e"))
 
 from costs import builds, server_trace  # noqa: E402
 from costs.scenes import CHANGE_PERIOD_SECONDS, SETTLE_SECONDS, Scene, programs_of  # noqa: E402
-from nuppel_e2e import wine  # noqa: E402
 from nuppel_e2e.desktop import Desktop  # noqa: E402
 from nuppel_e2e.locations import Build  # noqa: E402
-from nuppel_e2e.polling import wait_for  # noqa: E402
 
 log = logging.getLogger("bench")
 
 SCENES = ("idle", "floor", "minimal", "edge", "perch", "change")
-
-
-class TracedDesktop(Desktop):
-    """A Desktop whose wineserver writes its request trace to TRACE."""
-
-    def __init__(self, *args, trace, **kwargs):
-        super().__init__(*args, **kwargs)
-        self.trace = trace
-
-    def _start_x(self):
-        super()._start_x()
-        server = subprocess.Popen(
-            [wine.WINESERVER, "-f", "-d1"],
-            env=wine.environment(self.prefix, cache=self.cache),
-            stdout=subprocess.DEVNULL,
-            stderr=self._output(self.trace),
-        )
-        self._processes.append(server)
-        wait_for("the traced wineserver", 20, lambda: listening(server.pid))
-
-
-def listening(pid):
-    """The wineserver PID has made its socket: it works in the directory
-    that holds it, which this Wine build keeps under a temporary name."""
-    try:
-        return (Path(os.readlink(f"/proc/{pid}/cwd")) / "socket").exists()
-    except OSError:
-        return False
 
 
 def collapsed(names):
@@ -121,8 +89,8 @@ def main(argv=None):
     name = {"idle": None, "floor": "floor", "minimal": "minimal", "edge": "nuppel", "perch": "nuppel"}.get(
         args.scene, "shipped nuppel"
     )
-    with TracedDesktop("requests", artifacts, build=Build.at(fast), trace=trace.name) as d:
-        scene = Scene(d, programs, d._xvfb.pid)
+    with Desktop("requests", artifacts, build=Build.at(fast), server_trace=trace.name) as d:
+        scene = Scene(d, programs, d.xvfb_pid)
         if args.scene == "change":
             scene.set_others(args.others)
         if name:

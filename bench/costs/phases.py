@@ -62,6 +62,12 @@ def measure(procs, name, seconds, events=()):
     return Phase(name, used.seconds, used.ns, peak, tuple(used.ended), len(events))
 
 
+def joined(name, *phases):
+    """Phases of the same kind taken as one: their times and lengths added."""
+    ns = {role: sum(p.ns[role] for p in phases) for role in ROLES}
+    return Phase(name, sum(p.seconds for p in phases), ns)
+
+
 def excess(phase, baseline):
     """Per role, what PHASE spent beyond BASELINE's rate over the same time:
     the idle desktop's own work (wineserver wakes every 16 ms by itself) or

@@ -176,7 +176,8 @@ class Scene:
         return x, y, x + OTHER_SIZE[0], y + OTHER_SIZE[1]
 
     def set_others(self, count):
-        """COUNT other titled windows open behind the target."""
+        """COUNT other titled windows open behind the target; with no program
+        running, the screen as they show it is the sprite checks' background."""
         while len(self.others) < count:
             title = f"w{len(self.others) + 1:02d}"
             self.d.h("open", title=title, rect=rect_text(self.other_rect(len(self.others))), noactivate=True)
@@ -184,6 +185,8 @@ class Scene:
         while len(self.others) > count:
             self.d.h("close", title=self.others.pop())
         self.front_target()
+        if self.running is None:
+            self.background = self.d.screenshot(f"background-{count}").image
 
     def move_target(self):
         """A change of target: the window in front moves to its other place."""

@@ -40,15 +40,20 @@ class Desktop:
     screenshots and logs (it must exist). SIZE is the screen's; WALLPAPER
     opens the harness's full-screen patterned window at the bottom, which the
     image checks know pixel for pixel; DESKTOP_COLOR ("R G B") is the colour
-    of the bare desktop."""
+    of the bare desktop. SERVER_TRACE names an artifacts file into which the
+    prefix's wineserver writes every request it serves (wineserver -d1, large:
+    megabytes a second), for counting them (bench/server_requests.py)."""
 
-    def __init__(self, name, artifacts, *, build=None, size=DEFAULT_SIZE, wallpaper=True, desktop_color=None):
+    def __init__(
+        self, name, artifacts, *, build=None, size=DEFAULT_SIZE, wallpaper=True, desktop_color=None, server_trace=None
+    ):
         self.name = name
         self.artifacts = Path(artifacts)
         self.build = build or Build.from_environment()
         self.size = size
         self.wallpaper = wallpaper
         self.desktop_color = desktop_color
+        self.server_trace = server_trace
         self.cache = wine.cache_dir()
         self.run_dir = None
         self.prefix = None
@@ -90,6 +95,9 @@ class Desktop:
         with self._step("the X server"):
             self._start_x()
         log.info("desktop on %s, prefix %s", self.display, self.prefix)
+        if self.server_trace:
+            with self._step("the traced wineserver"):
+                self._start_traced_server()
         with self._step("the harness"):
             self._harness = self.wine(
                 [str(self.build.harness_exe), "serve"],
@@ -151,6 +159,29 @@ class Desktop:
             os.close(read_end)
             if write_end is not None:
                 os.close(write_end)
+
+    def _start_traced_server(self):
+        # Started before any program of the prefix, which would start one of
+        # its own; it works in the directory of its socket once it listens.
+        server = subprocess.Popen(
+            [wine.WINESERVER, "-f", "-d1"],
+            env=wine.environment(self.prefix, cache=self.cache),
+            stdout=subprocess.DEVNULL,
+            stderr=self.output_file(self.server_trace),
+        )
+        self._processes.append(server)
+
+        def listening():
+            try:
+                return (Path(os.readlink(f"/proc/{server.pid}/cwd")) / "socket").exists()
+            except OSError:
+                return False
+
+        wait_for("the traced wineserver", 20, listening)
+
+    @property
+    def xvfb_pid(self):
+        return self._xvfb.pid
 
     def stop_wine(self):
         """Ends this desktop's Wine (its programs, the harness, the virtual
