@@ -66,6 +66,9 @@ from nuppel_e2e.locations import Build  # noqa: E402
 log = logging.getLogger("bench")
 
 OTHER_COUNTS = (1, 10, 40)
+# A registry write-out falls into a phase about once in four; twice in a row
+# is rare, and a third time the phase is kept as it is.
+REGISTRY_RETRIES = 2
 MAX_NUPPEL_EXE_BYTES = 512 * 1024
 MAX_EXTRA_PRIVATE_KB = 1024
 MAX_EXTRA_LOAD_POINTS = 10.0
@@ -97,10 +100,17 @@ class Run:
         self.probes = {}
 
     def phase(self, phases, name, events=(), seconds=None):
-        phases[name] = p = measure(self.scene.procs, name, seconds or self.seconds, events)
-        log.info("%s: %.1f s, ms %s", name, p.seconds, {role: round(ns / 1e6, 1) for role, ns in p.ns.items()})
-        if p.ended:
-            log.info("%s: ended during the phase, their last part uncounted: %s", name, ", ".join(p.ended))
+        """Measures phase NAME; again when wineserver wrote the registry out
+        during it (up to REGISTRY_RETRIES times)."""
+        for attempt in range(REGISTRY_RETRIES + 1):
+            p = measure(self.scene.procs, name, seconds or self.seconds, events)
+            log.info("%s: %.1f s, ms %s", name, p.seconds, {role: round(ns / 1e6, 1) for role, ns in p.ns.items()})
+            if p.ended:
+                log.info("%s: ended during the phase, their last part uncounted: %s", name, ", ".join(p.ended))
+            if not p.registry_saved:
+                break
+            log.info("%s: wineserver wrote the registry out meanwhile%s", name, ", again" if attempt < REGISTRY_RETRIES else "")
+        phases[name] = p
 
     def settled_phase(self, phases, name, events=(), seconds=None):
         time.sleep(SETTLE_SECONDS)

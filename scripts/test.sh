@@ -84,6 +84,7 @@ if step setup bash scripts/setup.sh; then
   step "lint (clang-format, shellcheck)" lint
   step "unit tests (linux-test, sanitizers)" native
   step "end-to-end checks without Wine" /usr/bin/python3 -m pytest -q e2e/selftest
+  step "benchmark arithmetic (bench/tests)" /usr/bin/python3 -m pytest -q -p no:cacheprovider bench/tests
   step "fuzzing${long:+ (long)}" fuzz
   if step "mingw build" mingw; then
     step "end-to-end under Wine" e2e

@@ -24,6 +24,7 @@ class Phase:
     peak_private_kb: int = None
     ended: tuple = ()
     events: int = 0
+    registry_saved: bool = False
 
 
 def measure(procs, name, seconds, events=()):
@@ -59,7 +60,7 @@ def measure(procs, name, seconds, events=()):
         if kb is not None:
             peak = kb if peak is None else max(peak, kb)
     used = spent(start, end)
-    return Phase(name, used.seconds, used.ns, peak, tuple(used.ended), len(events))
+    return Phase(name, used.seconds, used.ns, peak, tuple(used.ended), len(events), used.registry_saved)
 
 
 def joined(name, *phases):

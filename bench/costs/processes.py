@@ -83,10 +83,12 @@ def private_kb(pid):
 
 @dataclass
 class Snapshot:
-    """Processor time per thread at one moment: {pid: (role, image, {tid: ns})}."""
+    """Processor time per thread at one moment: {pid: (role, image, {tid: ns})},
+    and when the prefix's registry files were last written."""
 
     at: float
     processes: dict = field(default_factory=dict)
+    registry: tuple = ()
 
 
 @dataclass
@@ -97,6 +99,9 @@ class Spent:
     ns: dict
     # Images of processes that ended in between; their last part is lost.
     ended: list
+    # wineserver wrote the registry out in between, some 30 ms of its time
+    # that belong to nothing measured.
+    registry_saved: bool
 
 
 class DesktopProcesses:
@@ -136,8 +141,19 @@ class DesktopProcesses:
     def pids_of(self, image):
         return [pid for pid, (_, name) in self.find().items() if name == image.lower()]
 
+    def registry_stamp(self):
+        """The modification times of the prefix's registry files. wineserver
+        writes them out 30 s after a change to the registry, each time."""
+        stamps = []
+        for name in ("system.reg", "user.reg", "userdef.reg"):
+            try:
+                stamps.append(os.stat(os.path.join(self.prefix, name)).st_mtime_ns)
+            except OSError:
+                stamps.append(None)
+        return tuple(stamps)
+
     def snapshot(self):
-        snap = Snapshot(time.monotonic())
+        snap = Snapshot(time.monotonic(), registry=self.registry_stamp())
         for pid, (role, image) in self.find().items():
             threads = thread_ns(pid)
             if threads is not None:
@@ -153,4 +169,4 @@ def spent(start, end):
         before = start.processes.get(pid, (None, None, {}))[2]
         ns[role] += sum(later - before.get(tid, 0) for tid, later in threads.items())
     ended = [image for pid, (_, image, _) in start.processes.items() if pid not in end.processes]
-    return Spent(end.at - start.at, ns, ended)
+    return Spent(end.at - start.at, ns, ended, start.registry != end.registry)
