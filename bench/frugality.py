@@ -62,6 +62,7 @@ from costs.phases import joined, measure  # noqa: E402
 from costs.scenes import CHANGE_PERIOD_SECONDS, SETTLE_SECONDS, Scene, programs_of  # noqa: E402
 from nuppel_e2e.desktop import Desktop  # noqa: E402
 from nuppel_e2e.locations import Build  # noqa: E402
+from nuppel_e2e.processes import probe  # noqa: E402
 
 log = logging.getLogger("bench")
 
@@ -79,22 +80,11 @@ SYSTEM_DLLS = set(
 )
 
 
-def probe(d, probe_exe, image):
-    """nuppel_probe.exe's key=value lines for the program IMAGE."""
-    figures = {}
-    for line in d.run_wine([probe_exe, image]).splitlines():
-        key, sep, value = line.partition("=")
-        if sep and key not in figures:
-            figures[key] = value
-    return figures
-
-
 class Run:
     """The rounds of one run on one desktop."""
 
-    def __init__(self, scene, probe_exe, seconds, changes):
+    def __init__(self, scene, seconds, changes):
         self.scene = scene
-        self.probe_exe = probe_exe
         self.seconds = seconds
         self.changes = changes
         self.probes = {}
@@ -120,7 +110,7 @@ class Run:
         self.scene.start("floor")
         self.phase(phases, "floor")
         if probing:
-            self.probes["floor"] = probe(self.scene.d, self.probe_exe, self.scene.programs["floor"].image)
+            self.probes["floor"] = probe(self.scene.d, self.scene.programs["floor"].image)
         self.scene.stop()
 
     def minimal(self, phases):
@@ -148,7 +138,7 @@ class Run:
         self.settled_phase(phases, "edge")
         self.scene.wait_seated(3)
         if probing:
-            self.probes["nuppel"] = probe(self.scene.d, self.probe_exe, "nuppel.exe")
+            self.probes["nuppel"] = probe(self.scene.d, self.scene.programs["nuppel"].image)
 
     def perch(self, phases):
         """Perched, the maximized window in front; it is closed after."""
@@ -252,7 +242,7 @@ def main(argv=None):
     rounds = []
     with Desktop("frugality", artifacts, build=Build.at(fast)) as d:
         scene = Scene(d, programs_of(fast, shipped), d.xvfb_pid)
-        run = Run(scene, Build.at(fast).probe_exe, args.seconds, args.changes)
+        run = Run(scene, args.seconds, args.changes)
         for i in range(args.rounds):
             log.info("round %d of %d", i + 1, args.rounds)
             rounds.append(run.round(i, probing=i == 0))

@@ -9,7 +9,9 @@ in it (a move of a window at a set moment) is scheduled against the clock.
 import time
 from dataclasses import dataclass
 
-from .processes import ROLES, private_kb, spent
+from nuppel_e2e.processes import private_kb
+
+from .processes import ROLES, spent
 
 MEMORY_SAMPLE_SECONDS = 1.0
 
@@ -37,13 +39,20 @@ def measure(procs, name, seconds, events=()):
     start = procs.snapshot()
     end_at = start.at + seconds
     peak = None
+
+    def sample():
+        nonlocal peak
+        try:
+            kb = private_kb(program[0])
+        except OSError:
+            return
+        peak = kb if peak is None else max(peak, kb)
+
     next_sample = start.at
     while True:
         now = time.monotonic()
         if program and now >= next_sample:
-            kb = private_kb(program[0])
-            if kb is not None:
-                peak = kb if peak is None else max(peak, kb)
+            sample()
             next_sample = now + MEMORY_SAMPLE_SECONDS
         while pending and now >= start.at + pending[0][0]:
             pending.pop(0)[1]()
@@ -56,9 +65,7 @@ def measure(procs, name, seconds, events=()):
     if pending:
         raise RuntimeError(f"{name}: {len(pending)} of the phase's events did not run in its {seconds}s")
     if program:
-        kb = private_kb(program[0])
-        if kb is not None:
-            peak = kb if peak is None else max(peak, kb)
+        sample()
     used = spent(start, end)
     return Phase(name, used.seconds, used.ns, peak, tuple(used.ended), len(events), used.registry_saved)
 

@@ -64,23 +64,6 @@ def thread_ns(pid):
     return ns
 
 
-def private_kb(pid):
-    """The process's anonymous memory now, swapped-out pages included: what
-    only it can use, as Windows counts private bytes. smaps' Private_*
-    figures are not used: a page counts as private there only while no other
-    process maps it, so they jump as other Wine processes or the X server map
-    and unmap the same files and shared memory."""
-    kb = 0
-    try:
-        with open(f"/proc/{pid}/status") as f:
-            for line in f:
-                if line.startswith(("RssAnon:", "VmSwap:")):
-                    kb += int(line.split()[1])
-    except OSError:
-        return None
-    return kb
-
-
 @dataclass
 class Snapshot:
     """Processor time per thread at one moment: {pid: (role, image, {tid: ns})},
