@@ -50,6 +50,7 @@ Exit status 0 when every goal is met, 3 when one is missed, 1 on an error.
 import argparse
 import logging
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -267,6 +268,8 @@ def main(argv=None):
 
 
 if __name__ == "__main__":
+    # Ended from outside, the desktop is still torn down on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     try:
         sys.exit(main())
     except (RuntimeError, AssertionError, FileNotFoundError) as error:

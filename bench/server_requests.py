@@ -30,6 +30,7 @@ requests per tick by kind, and the requests of one typical tick in order.
 
 import argparse
 import logging
+import signal
 import sys
 import time
 from collections import Counter
@@ -154,4 +155,6 @@ def main(argv=None):
 
 
 if __name__ == "__main__":
+    # Ended from outside, the desktop is still torn down on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     sys.exit(main())
