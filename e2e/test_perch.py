@@ -267,7 +267,7 @@ def perch_look(d, bg, place, only_above):
     return look
 
 
-def test_perch_shows_only_its_two_frames_over_what_lies_below(desktop):
+def test_shows_only_its_two_frames_over_what_lies_below(desktop):
     """Watched over two changes of frame (ten draws each), the perch shows
     frame 0 or frame 1 of the seated figure over the unchanging screen
     behind it at every look, never a mix: its background grab never reads
@@ -298,7 +298,7 @@ def test_perch_shows_only_its_two_frames_over_what_lies_below(desktop):
 WM_SYSCOMMAND, SC_MAXIMIZE = 0x112, 0xF030
 
 
-def test_perch_comes_back_over_another_programs_window(desktop):
+def test_comes_back_over_another_programs_window(desktop):
     """Another program's window comes to the front and is maximized (no edge
     fits it, so the character stays perched), then the maximized window
     again. Wine's X server has stacked both over the perch, which it still
