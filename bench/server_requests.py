@@ -3,7 +3,7 @@
 the desktop makes per tick (or per change of target) in one of frugality.py's
 scenes, counted from wineserver's own request trace.
 
-    /usr/bin/python3 bench/server_requests.py SCENE [--seconds 2] [--others N] [--no-build]
+    /usr/bin/python3 bench/server_requests.py SCENE [--seconds 2] [--others N] [--kinds IMAGE] [--no-build]
 
 SCENE is one of
   idle      the scene alone (the wallpaper and a titled window in front)
@@ -15,6 +15,8 @@ SCENE is one of
             two seconds, with --others other windows open (default 1);
             counted per change, a steady stretch as long taken out (the
             harness's own requests for the move are part of its row)
+  moves     the same moves with no nuppel.exe running: what they cost
+            by themselves
 As in frugality.py, the ticking scenes run the fast-tick build (the
 mingw-soak preset, 20 ms) and the change scene the shipped one. The
 desktop's wineserver is started with -d1 before anything else runs, so it
@@ -25,7 +27,8 @@ figures here, not the times.
 
 Printed: the ticks seen (WM_TIMER messages the program got) against those
 its interval promises, the requests per tick of each process, the program's
-requests per tick by kind, and the requests of one typical tick in order.
+requests per tick by kind (and those of each --kinds process, explorer.exe
+say), and the requests of one typical tick in order.
 """
 
 import argparse
@@ -46,7 +49,7 @@ from nuppel_e2e.locations import Build  # noqa: E402
 
 log = logging.getLogger("bench")
 
-SCENES = ("idle", "floor", "minimal", "edge", "perch", "change")
+SCENES = ("idle", "floor", "minimal", "edge", "perch", "change", "moves")
 
 
 def collapsed(names):
@@ -73,6 +76,9 @@ def main(argv=None):
     parser.add_argument("scene", choices=SCENES)
     parser.add_argument("--seconds", type=float, default=2.0)
     parser.add_argument("--others", type=int, default=1, help="other windows open in the change scene")
+    parser.add_argument(
+        "--kinds", action="append", default=[], metavar="IMAGE", help="also list this process's requests by kind"
+    )
     parser.add_argument("--no-build", action="store_true")
     args = parser.parse_args(argv)
     logging.basicConfig(level=logging.INFO, format="[%(asctime)s] %(message)s", datefmt="%H:%M:%S")
@@ -87,12 +93,13 @@ def main(argv=None):
     programs = programs_of(fast, shipped)
     # The ticking scenes run the fast-tick build; the change scene the
     # shipped one, as in frugality.py.
-    name = {"idle": None, "floor": "floor", "minimal": "minimal", "edge": "nuppel", "perch": "nuppel"}.get(
+    name = {"idle": None, "moves": None, "floor": "floor", "minimal": "minimal", "edge": "nuppel", "perch": "nuppel"}.get(
         args.scene, "shipped nuppel"
     )
+    moving = args.scene in ("change", "moves")
     with Desktop("requests", artifacts, build=Build.at(fast), server_trace=trace.name) as d:
         scene = Scene(d, programs, d.xvfb_pid)
-        if args.scene == "change":
+        if moving:
             scene.set_others(args.others)
         if name:
             scene.start(name)
@@ -114,16 +121,16 @@ def main(argv=None):
             return server_trace.read(trace, start, trace.stat().st_size)
 
         program = programs[name].image if name else None
-        if args.scene == "change":
+        if moving:
             changes = max(2, int(args.seconds / CHANGE_PERIOD_SECONDS) // 2 * 2)
             seconds = changes * CHANGE_PERIOD_SECONDS
             steady = stretch(seconds).per_process()
             moved = stretch(seconds, scene.change_events(changes)).per_process()
             counts = {image: moved[image] - steady.get(image, Counter()) for image in moved}
-            units, unit = changes, "change"
+            units, unit = changes, "change" if name else "move"
             title = (
-                f"== requests per change of target, {args.others} other windows open: {changes} changes in "
-                f"{seconds:g} s, a steady stretch as long taken out"
+                f"== requests per {unit} of the window in front{'' if name else ' (no nuppel.exe)'}, "
+                f"{args.others} other windows open: {changes} in {seconds:g} s, a steady stretch as long taken out"
             )
             typical = []
         else:
@@ -143,10 +150,10 @@ def main(argv=None):
     print()
     print(title)
     print("\n".join(table(counts, units, unit)))
-    if program:
+    for image in ([program] if program else []) + [k.lower() for k in args.kinds]:
         print()
-        print(f"{program}'s requests per {unit}, by kind:")
-        for kind, n in counts.get(program, Counter()).most_common():
+        print(f"{image}'s requests per {unit}, by kind:")
+        for kind, n in counts.get(image, Counter()).most_common():
             print(f"  {n / units:7.1f}  {kind}")
     if typical:
         print()
