@@ -38,16 +38,15 @@ bool contains(const rect& outer, const rect& inner) {
 // busy with one, or the window in front covers a whole monitor, taskbar
 // included, with no caption bar (a maximized window leaves the taskbar free,
 // or keeps its caption bar where the taskbar hides itself). The desktop
-// covers the screen too, and is none.
-bool full_screen_in_front(desktop& desk, window_handle fg) {
+// covers the screen too, and is none. `r` is the window's rectangle, all zero
+// when it could not be read.
+bool full_screen_in_front(desktop& desk, window_handle fg, const rect& r) {
     switch (desk.user_notification_state()) {
     case notification_state::busy:
     case notification_state::running_d3d_full_screen:
     case notification_state::presentation_mode: return true;
     default: break;
     }
-    rect r{};
-    read_window_rect(desk, fg, r);
     bool covers_a_monitor = false;
     for (const rect& monitor : desk.monitors())
         covers_a_monitor =
@@ -94,10 +93,16 @@ void mascot::tick() {
     const bool dialog = desk.is_dialog(s.target_wnd);
     const bool excluded = (s.option2 == 1 && title_length == 0) || (s.option3 == 1 && dialog);
 
+    // The window in front is read once a tick: for the full-screen test, as
+    // the target's rectangle and for the covered test. Each read is a round
+    // trip to the window server.
+    rect front{};
+    const bool front_read = read_window_rect(desk, s.target_wnd, front);
+
     // A program in full screen is left alone, whatever the options: nothing
     // of ours shows over it. Once another window is in front, the tick goes
     // on as after a change of target.
-    if (full_screen_in_front(desk, s.target_wnd)) {
+    if (full_screen_in_front(desk, s.target_wnd, front)) {
         yield_to_full_screen();
         return;
     }
@@ -111,11 +116,9 @@ void mascot::tick() {
         fields.covered_ticks = 0;
     } else {
         s.target_wnd = s.last_wnd;
-        rect fg{};
-        read_window_rect(desk, desk.foreground_window(), fg);
         // Before the first draw on a target (pose 0) the sprite has no size.
         const pose_geometry* drawn = geometry_of(s.pose);
-        if (sprite_covered(fg, s.mleft, s.mtop, drawn ? drawn->w : 0, drawn ? drawn->h : 0)) {
+        if (sprite_covered(front, s.mleft, s.mtop, drawn ? drawn->w : 0, drawn ? drawn->h : 0)) {
             s.covered = 1;
             if (fields.covered_ticks < INT32_MAX)
                 ++fields.covered_ticks;
@@ -127,7 +130,10 @@ void mascot::tick() {
 
     // A change of the target's rectangle places the sprite afresh. Its bottom
     // is not compared.
-    read_window_rect(desk, s.target_wnd, s.target_rect);
+    if (excluded)
+        read_window_rect(desk, s.target_wnd, s.target_rect);
+    else if (front_read)
+        s.target_rect = front;
     const bool changed = back_from_full_screen || s.target_rect.left != s.last_rect.left ||
                          s.target_rect.top != s.last_rect.top ||
                          s.target_rect.right != s.last_rect.right;

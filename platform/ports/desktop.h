@@ -35,8 +35,8 @@ public:
     // (DWLP_DLGPROC), whatever the bitness of the program that made it.
     // False on plain windows and on a null window.
     virtual bool is_dialog(window_handle wnd) = 0;
-    // GetWindowRect; a failed query leaves `out` as it was.
-    virtual void window_rect(window_handle wnd, rect& out) = 0;
+    // GetWindowRect; false, and `out` as it was, when the query fails.
+    virtual bool window_rect(window_handle wnd, rect& out) = 0;
     // DwmGetWindowAttribute(DWMWA_EXTENDED_FRAME_BOUNDS): the window's frame
     // as the user sees it, without the invisible resize borders that Windows
     // 10 and 11 count in its window rectangle. False, and `out` as it was,

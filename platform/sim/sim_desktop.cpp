@@ -104,9 +104,11 @@ bool sim_desktop::is_dialog(window_handle wnd) {
     return w && w->traits.dialog_procedure != 0;
 }
 
-void sim_desktop::window_rect(window_handle wnd, rect& out) {
-    if (const window* w = find(wnd))
+bool sim_desktop::window_rect(window_handle wnd, rect& out) {
+    const window* w = find(wnd);
+    if (w)
         out = w->traits.bounds;
+    return w != nullptr;
 }
 
 bool sim_desktop::visible_frame(window_handle wnd, rect& out) {

@@ -63,7 +63,7 @@ public:
     window_handle foreground_window() override { return foreground_; }
     int window_text_length(window_handle wnd) override;
     bool is_dialog(window_handle wnd) override;
-    void window_rect(window_handle wnd, rect& out) override;
+    bool window_rect(window_handle wnd, rect& out) override;
     bool visible_frame(window_handle wnd, rect& out) override;
     void invalidate(const rect& area) override;
     void taskbar_pos(appbar_data& data) override;

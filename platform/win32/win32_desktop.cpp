@@ -48,10 +48,12 @@ bool win32_desktop::is_dialog(window_handle wnd) {
     return GetClassLongPtrW(hwnd, GCW_ATOM) == reinterpret_cast<ULONG_PTR>(WC_DIALOG);
 }
 
-void win32_desktop::window_rect(window_handle wnd, rect& out) {
+bool win32_desktop::window_rect(window_handle wnd, rect& out) {
     RECT r{};
-    if (GetWindowRect(to_HWND(wnd), &r))
-        out = to_rect(r);
+    if (!GetWindowRect(to_HWND(wnd), &r))
+        return false;
+    out = to_rect(r);
+    return true;
 }
 
 // Physical pixels, as GetWindowRect's are in this per-monitor DPI aware
