@@ -149,9 +149,13 @@ int serve() {
                 closed = queue.closed;
             }
             LeaveCriticalSection(&queue.lock);
+            // Both ends of a session end the process at once: the reader
+            // thread may still be at work on `queue`, on this stack, and a
+            // return from here crashed the harness now and then as it tore
+            // the queue down under the reader.
             if (line.empty()) {
                 if (closed)
-                    return 0;
+                    ExitProcess(0);
                 break;
             }
             std::vector<std::string> fields = split_tabs(line);
@@ -159,7 +163,7 @@ int serve() {
                 continue;
             if (fields[0] == "quit") {
                 write_out("@ok\n");
-                return 0;
+                ExitProcess(0);
             }
             reply out = run(parse_command(fields));
             std::string text;
