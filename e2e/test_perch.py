@@ -5,6 +5,8 @@ import logging
 import re
 import time
 
+import pytest
+
 from nuppel_e2e import images, nuppel
 from nuppel_e2e.harness import HarnessError
 from nuppel_e2e.polling import Miss, holds_for, wait_for
@@ -318,3 +320,31 @@ def test_comes_back_over_another_programs_window(desktop):
     d.h("front", title=MAXIMIZED)
     wait_figure(d, 3, bg.image, want, only_above=bar_top)
     d.screenshot("back-on-top")
+
+
+@pytest.mark.parametrize("goes", ["window_below_closed", "window_below_moved_away"])
+def test_shows_what_lies_below_once_the_window_there_goes(desktop, goes):
+    """A window under the perch, not the one in front, goes while the perch
+    covers it: within a few draws the perch shows the wallpaper that was
+    behind it, not the piece of the window that went. The window in front is
+    a strip along the top of the screen, which no pose fits."""
+    d = desktop
+    strip = "帯"
+    d.h("open", title=strip, rect="0,0,1024,200")
+    bare = d.screenshot("without-the-window")
+    want = nuppel.default_perch_position(d)
+    bar_top = d.h.record("find-window", class_="Shell_TrayWnd", visible=True).rect[1]
+    below = "下のウィンドウ"
+    d.h("open", title=below, rect="%d,%d,%d,%d" % (want[0] - 40, want[1] - 40, want[0] + 150, bar_top), color="2060c0", noactivate=True)
+    wait_for(f"{strip} still in front", 5, lambda: d.h.record("foreground")["title"] == strip)
+    covered = d.screenshot("with-the-window")
+    nuppel.start(d)
+    wait_perch_at(d, want)
+    xs, ys, both = (want[0],) * 2, (want[1],) * 2, (0, 1)
+    nuppel.wait_sprite(d, 4, PERCH_SHEET, covered.image, xs, ys, both, bar_top)
+    if goes == "window_below_closed":
+        d.h("close", title=below)
+    else:
+        d.h("move", title=below, rect="100,300,290,500")
+    nuppel.wait_sprite(d, 4, PERCH_SHEET, bare.image, xs, ys, both, bar_top)
+    d.screenshot("after")

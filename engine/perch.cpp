@@ -77,12 +77,15 @@ void mascot::shownuppel5() {
         const bool known = shown && perch_bg_at_ == here;
         const bool covered = shown && !shows_its_picture(here);
         // Shrunk to nothing, so that the place it covered shows what lies
-        // below. The windows there repaint it in their own processes, some
-        // time after this: until then the screen still holds the perch's own
-        // picture, and the grab below may read it back.
+        // below. The windows there repaint it in their own processes: they
+        // get a moment for it, and where one has not got to it by then, the
+        // screen still holds the perch's own picture, which the grab below
+        // may read back.
         if (shown)
             perch.resize(0, 0);
         services_.desk.process_pending_events();
+        if (shown)
+            services_.desk.let_uncovered_repaint();
         // Sent away meanwhile: nothing more is drawn, and the window stays
         // hidden where it is.
         if (away_)

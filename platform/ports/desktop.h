@@ -75,6 +75,12 @@ public:
 
     // Dispatches every event waiting in the queue (paints included), once.
     virtual void process_pending_events() = 0;
+    // A short, bounded moment for the windows under a place the program just
+    // uncovered to repaint it in their own processes: until the next pass of
+    // the desktop's composition where there is one, else a few milliseconds
+    // serving the program's own events. No other program is waited for
+    // beyond that; one that does not respond in time is simply not shown.
+    virtual void let_uncovered_repaint() = 0;
 };
 
 } // namespace nuppel

@@ -160,6 +160,11 @@ void sim_desktop::process_pending_events() {
     events_.process_pending();
 }
 
+void sim_desktop::let_uncovered_repaint() {
+    ++repaint_moments_;
+    others_.process_pending();
+}
+
 void sim_desktop::run_message_loop() {
     for (int round = 0; round < 100 && !(events_.empty() && others_.empty()); ++round) {
         events_.process_pending();

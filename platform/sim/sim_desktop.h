@@ -75,6 +75,9 @@ public:
     bool has_caption(window_handle wnd) override;
     notification_state user_notification_state() override { return notification_state_; }
     void process_pending_events() override;
+    // The other programs repaint what waits for them, once; hung ones go on
+    // waiting. Counted.
+    void let_uncovered_repaint() override;
 
     // What the user sees: the virtual screen, every monitor.
     framebuffer& screen() { return screen_; }
@@ -164,6 +167,7 @@ public:
     const std::vector<rect>& invalidated() const { return invalidated_; }
     int invalidate_calls() const { return static_cast<int>(invalidated_.size()); }
     int pending_rounds() const { return pending_rounds_; }
+    int repaint_moments() const { return repaint_moments_; }
     int taskbar_queries() const { return taskbar_queries_; }
 
 private:
@@ -218,6 +222,7 @@ private:
     std::vector<waiting_paint> waiting_for_hung_;
     std::vector<rect> invalidated_;
     int pending_rounds_ = 0;
+    int repaint_moments_ = 0;
     int taskbar_queries_ = 0;
 };
 

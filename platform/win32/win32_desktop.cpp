@@ -12,16 +12,28 @@
 
 namespace nuppel::win32 {
 
+namespace {
+
+// Through a function type of no arguments, which any other converts to and
+// from without a warning.
+template <typename Function>
+void look_up(HMODULE library, const char* name, Function*& out) {
+    out = reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
+} // namespace
+
 // dwmapi is not imported: it is a system DLL, taken from the system
-// directory only, as the common controls are, and where it or the function
-// is missing every frame query falls back to the window rectangle.
+// directory only, as the common controls are, and where it or a function is
+// missing, frame queries fall back to the window rectangle and the moment
+// for repaints to a short wait.
 win32_desktop::win32_desktop(message_pump& pump)
     : pump_(pump), dwmapi_(win32_handles::load_system_library(L"dwmapi.dll")) {
-    if (dwmapi_)
-        // Through a function type of no arguments, which any other converts
-        // to and from without a warning.
-        get_window_attribute_ = reinterpret_cast<decltype(get_window_attribute_)>(
-            reinterpret_cast<void (*)()>(GetProcAddress(dwmapi_.get(), "DwmGetWindowAttribute")));
+    if (!dwmapi_)
+        return;
+    look_up(dwmapi_.get(), "DwmGetWindowAttribute", get_window_attribute_);
+    look_up(dwmapi_.get(), "DwmIsCompositionEnabled", is_composition_enabled_);
+    look_up(dwmapi_.get(), "DwmFlush", flush_);
 }
 
 window_handle win32_desktop::foreground_window() { return to_handle(GetForegroundWindow()); }
@@ -168,5 +180,33 @@ int screen_dpi() {
 }
 
 void win32_desktop::process_pending_events() { pump_.process_pending(); }
+
+void win32_desktop::let_uncovered_repaint() {
+    // Composed, the screen shows the windows below from their last picture as
+    // soon as the compositor next draws: at most a frame away.
+    BOOL composed = FALSE;
+    if (is_composition_enabled_ && flush_ && SUCCEEDED(is_composition_enabled_(&composed)) &&
+        composed && SUCCEEDED(flush_()))
+        return;
+    // Otherwise (Windows without composition, Wine) the windows below repaint
+    // when their programs get to it; a responsive one does within a
+    // millisecond or two. Meanwhile the program's own sent and posted
+    // messages are served, its input left for its own loop.
+    LARGE_INTEGER frequency{}, start{}, now{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    const LONGLONG moment = frequency.QuadPart * 2 / 1000;
+    for (;;) {
+        QueryPerformanceCounter(&now);
+        const LONGLONG left = moment - (now.QuadPart - start.QuadPart);
+        if (left <= 0)
+            return;
+        const DWORD ms =
+            static_cast<DWORD>((left * 1000 + frequency.QuadPart - 1) / frequency.QuadPart);
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, ms,
+                                      QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE) == WAIT_OBJECT_0)
+            pump_.process_pending();
+    }
+}
 
 } // namespace nuppel::win32

@@ -32,6 +32,7 @@ public:
     bool has_caption(window_handle wnd) override;
     notification_state user_notification_state() override;
     void process_pending_events() override;
+    void let_uncovered_repaint() override;
 
     // The screen's size, the virtual screen and the monitors are kept from
     // one call to the next and read again after the display settings change
@@ -50,10 +51,12 @@ private:
 
     message_pump& pump_;
     std::optional<screen_size> screen_;
-    // dwmapi.dll and its DwmGetWindowAttribute, looked up once with the
-    // desktop; null where either is missing.
+    // dwmapi.dll and the three functions used from it, looked up once with
+    // the desktop; null where the library or a function is missing.
     unique_free_library dwmapi_;
     HRESULT(WINAPI* get_window_attribute_)(HWND, DWORD, void*, DWORD) = nullptr;
+    HRESULT(WINAPI* is_composition_enabled_)(BOOL*) = nullptr;
+    HRESULT(WINAPI* flush_)() = nullptr;
 };
 
 } // namespace nuppel::win32

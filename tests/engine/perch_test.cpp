@@ -122,7 +122,7 @@ protected:
         target = add_front(maximized, "Editor", sim::solid(0x00506070));
         // Under the default place (916, 636) lies a noisy window, above the
         // maximized one though not in front.
-        add_window({800, 500, 1024, 728}, "Below", sim::noise(9));
+        below = add_window({800, 500, 1024, 728}, "Below", sim::noise(9));
     }
     // The windows at the perch's place, the perch left out, worked out from
     // the taskbar's colour and the two windows' own painters. Activated after
@@ -147,6 +147,7 @@ protected:
         return sprite_on_screen(perch.left(), perch.top(), art4, k, below);
     }
     window_handle target = 0;
+    window_handle below = 0;
 };
 
 TEST_F(perched, shows_the_screen_behind_it_around_the_figure) {
@@ -177,11 +178,57 @@ TEST_F(perched, a_reset_of_the_count_while_frame_1_shows_keeps_frame_1_for_twent
     }
 }
 
+struct going_case {
+    const char* name;
+    std::optional<rect> moved_to; // none: closed
+};
+
+void PrintTo(const going_case& c, std::ostream* os) { *os << c.name; }
+
+class perch_over_a_window_that_goes : public perched,
+                                      public testing::WithParamInterface<going_case> {};
+
+// What the windows below show changes while the perch covers it: the next
+// draw shows the new background, not the one the last picture was made over.
+TEST_P(perch_over_a_window_that_goes, shows_what_lies_below_from_the_next_draw) {
+    tick();
+    ASSERT_TRUE(shows_frame(0));
+    if (const auto to = GetParam().moved_to)
+        desk.set_bounds(below, *to);
+    else
+        desk.close_window(below);
+    desk.run_message_loop();
+    tick();
+    const screen_painter without_it = [](std::int64_t, std::int64_t y) {
+        return y >= maximized.bottom ? 0x00202020u : 0x00506070u;
+    };
+    EXPECT_TRUE(sprite_on_screen(916, 636, art4, 0, without_it));
+}
+
+INSTANTIATE_TEST_SUITE_P(below, perch_over_a_window_that_goes,
+                         testing::Values(going_case{"closed", {}},
+                                         going_case{"moved_away", rect{0, 100, 224, 328}}),
+                         [](const testing::TestParamInfo<going_case>& info) {
+                             return info.param.name;
+                         });
+
+// A program that does not respond leaves the perch's last picture on the
+// screen where the perch uncovers it; the frame drawn next still shows over
+// what lay below, with no trace of the frame before it.
+TEST_F(perched, over_a_window_that_does_not_respond_shows_no_trace_of_its_last_frame) {
+    for (int draw = 1; draw <= 21; ++draw) {
+        tick();
+        desk.set_hung(below, true);
+        EXPECT_TRUE(shows_frame((draw - 1) / 10 % 2)) << "draw " << draw;
+    }
+}
+
 TEST_F(perched, is_shown_once_without_the_activation_and_not_raised_while_nothing_covers_it) {
     const int dcs = gfx.screen_dc_gets();
     tick(3);
     EXPECT_EQ(perch.bring_to_top_flags(), (std::vector<std::uint32_t>{0x53}));
     EXPECT_EQ(perch.restacks(), 0);
+    EXPECT_EQ(desk.repaint_moments(), 2) << "the first draw uncovers nothing";
     EXPECT_EQ(gfx.screen_dc_gets(), dcs + 3) << "one screen DC a draw";
     EXPECT_EQ(gfx.outstanding_screen_dcs(), 0);
     EXPECT_EQ(desk.foreground_window(), target) << "the activation stays with the user's window";
