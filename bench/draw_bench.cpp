@@ -10,13 +10,7 @@
 #include <vector>
 
 #include "engine/mascot.h"
-#include "platform/sim/sim_clock.h"
-#include "platform/sim/sim_desktop.h"
-#include "platform/sim/sim_graphics.h"
-#include "platform/sim/sim_perch_window.h"
-#include "platform/sim/sim_random.h"
-#include "platform/sim/sim_settings.h"
-#include "platform/sim/sim_timers.h"
+#include "platform/sim/sim_engine_services.h"
 
 namespace {
 
@@ -38,23 +32,17 @@ constexpr pose_case cases[] = {
     {5, 108, 92, 5, &mascot::shownuppel5},
 };
 
-struct world {
-    sim::sim_desktop desk{1024, 768};
-    sim::sim_graphics gfx{desk.screen()};
-    sim::sim_timers timers;
-    sim::sim_perch_window perch{desk, gfx, timers};
-    sim::sim_settings store;
-    sim::scripted_random random;
-    sim::sim_clock clk;
+struct world : sim::sim_engine_services {
     mascot engine{{desk, gfx, perch, store, random, clk}};
 
-    world() {
+    world() : sim_engine_services(1024, 768) {
         desk.set_taskbar({0, 728, 1024, 768});
         window_handle target = desk.add_window(
             {.bounds = {300, 300, 700, 600}, .title = "target", .paint = sim::noise(7)});
         desk.set_foreground(target);
         desk.run_message_loop();
         engine.load();
+        engine.load_perch();
         engine.state.target_rect = {300, 300, 700, 600};
     }
 };

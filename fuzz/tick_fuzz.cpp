@@ -9,13 +9,7 @@
 #include <string>
 
 #include "engine/mascot.h"
-#include "platform/sim/sim_clock.h"
-#include "platform/sim/sim_desktop.h"
-#include "platform/sim/sim_graphics.h"
-#include "platform/sim/sim_perch_window.h"
-#include "platform/sim/sim_random.h"
-#include "platform/sim/sim_settings.h"
-#include "platform/sim/sim_timers.h"
+#include "platform/sim/sim_engine_services.h"
 
 namespace {
 
@@ -95,14 +89,10 @@ void check(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     input in(data, size);
-    sim::sim_desktop desk(64, 48);
-    sim::sim_graphics gfx(desk.screen());
+    sim::sim_engine_services sim(64, 48);
+    auto& [desk, gfx, timers, perch, store, random, clk] = sim;
     use_synthetic_sheets(gfx);
-    sim::sim_timers timers;
-    sim::sim_perch_window perch(desk, gfx, timers);
-    sim::sim_settings store;
-    sim::scripted_random random(static_cast<double>(in.byte()) / 256.0);
-    sim::sim_clock clk;
+    random.set_fallback(static_cast<double>(in.byte()) / 256.0);
     {
         mascot engine({desk, gfx, perch, store, random, clk});
         engine.load();

@@ -87,6 +87,11 @@ sim_desktop::window* sim_desktop::find(window_handle wnd) {
     return const_cast<window*>(static_cast<const sim_desktop*>(this)->find(wnd));
 }
 
+std::vector<sim_desktop::window>::iterator sim_desktop::position(window_handle wnd) {
+    return std::find_if(windows_.begin(), windows_.end(),
+                        [wnd](const window& w) { return w.handle == wnd; });
+}
+
 const window_spec* sim_desktop::traits(window_handle wnd) const {
     const window* w = find(wnd);
     return w ? &w->traits : nullptr;
@@ -272,8 +277,7 @@ void sim_desktop::post_repaint(const rect& area) {
 }
 
 void sim_desktop::stack_on_top(window_handle wnd) {
-    auto it = std::find_if(windows_.begin(), windows_.end(),
-                           [wnd](const window& w) { return w.handle == wnd; });
+    auto it = position(wnd);
     if (it == windows_.end() || wnd == background_)
         return;
     window w = std::move(*it);
@@ -307,8 +311,7 @@ window_handle sim_desktop::add_window(window_spec traits) {
 void sim_desktop::close_window(window_handle wnd) {
     if (wnd == background_)
         return;
-    auto it = std::find_if(windows_.begin(), windows_.end(),
-                           [wnd](const window& w) { return w.handle == wnd; });
+    auto it = position(wnd);
     if (it == windows_.end())
         return;
     if (it->traits.visible)
@@ -394,8 +397,7 @@ void sim_desktop::set_visible(window_handle wnd, bool visible) {
 void sim_desktop::raise(window_handle wnd) {
     if (wnd == background_)
         return;
-    auto it = std::find_if(windows_.begin(), windows_.end(),
-                           [wnd](const window& w) { return w.handle == wnd; });
+    auto it = position(wnd);
     if (it == windows_.end())
         return;
     // First in the z-order already: Wine's X driver restacks nothing, so a

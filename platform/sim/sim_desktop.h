@@ -183,6 +183,8 @@ private:
     };
     const window* find(window_handle wnd) const;
     window* find(window_handle wnd);
+    // Where the window stands in the stacking order; end() if nowhere.
+    std::vector<window>::iterator position(window_handle wnd);
     // Index of the topmost visible window at a screen point, or -1.
     int top_window_at(std::int64_t x, std::int64_t y, window_handle ignore = 0) const;
     // The topmost visible window at a screen point, or 0.

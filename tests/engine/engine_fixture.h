@@ -16,13 +16,7 @@
 #include <vector>
 
 #include "engine/mascot.h"
-#include "platform/sim/sim_clock.h"
-#include "platform/sim/sim_desktop.h"
-#include "platform/sim/sim_graphics.h"
-#include "platform/sim/sim_perch_window.h"
-#include "platform/sim/sim_random.h"
-#include "platform/sim/sim_settings.h"
-#include "platform/sim/sim_timers.h"
+#include "platform/sim/sim_engine_services.h"
 #include "tests/rect_print.h"
 
 namespace nuppel::test {
@@ -86,13 +80,14 @@ inline const sheet_art art4{2, 108, 92, 0x4444};
 // A background given as a function of the screen point.
 using screen_painter = std::function<std::uint32_t(std::int64_t x, std::int64_t y)>;
 
-class engine_fixture : public testing::Test {
+class engine_fixture : public testing::Test, protected sim::sim_engine_services {
 protected:
     static constexpr std::int32_t screen_w = 1024, screen_h = 768;
     static constexpr rect taskbar_rect{0, 728, 1024, 768};
 
     // With `synthetic_sheets` off, the mascot draws with the real art.
-    explicit engine_fixture(bool synthetic_sheets = true) {
+    explicit engine_fixture(bool synthetic_sheets = true)
+        : sim_engine_services(screen_w, screen_h) {
         desk.set_taskbar(taskbar_rect);
         if (synthetic_sheets) {
             gfx.set_picture(picture_id::pic1, art1.sheet());
@@ -232,13 +227,6 @@ protected:
         return text;
     }
 
-    sim::sim_desktop desk{screen_w, screen_h};
-    sim::sim_graphics gfx{desk.screen()};
-    sim::sim_timers timers;
-    sim::sim_perch_window perch{desk, gfx, timers};
-    sim::sim_settings store;
-    sim::scripted_random random;
-    sim::sim_clock clk;
     std::unique_ptr<mascot> m;
     sim::sim_timers::timer_id main_timer = 0;
     int surfaces_before_mascot = 0;

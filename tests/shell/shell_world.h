@@ -12,33 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/sim_clock.h"
-#include "platform/sim/sim_desktop.h"
-#include "platform/sim/sim_graphics.h"
-#include "platform/sim/sim_perch_window.h"
-#include "platform/sim/sim_random.h"
-#include "platform/sim/sim_settings.h"
+#include "platform/sim/sim_engine_services.h"
 #include "platform/sim/sim_shell_dialogs.h"
 #include "platform/sim/sim_shell_main_window.h"
 #include "platform/sim/sim_shell_services.h"
-#include "platform/sim/sim_timers.h"
 #include "shell/program.h"
 
 namespace nuppel::test {
 
-struct shell_world {
+struct shell_world : sim::sim_engine_services {
     static constexpr std::int32_t screen_w = 800, screen_h = 600;
     // Taskbar along the bottom: the perch's default place is (692, 478).
     static constexpr rect taskbar{0, 570, 800, 600};
     static constexpr std::int32_t perch_default_left = 692, perch_default_top = 478;
 
-    sim::sim_timers timers;
-    sim::sim_desktop desk{screen_w, screen_h};
-    sim::sim_graphics gfx{desk.screen()};
-    sim::sim_perch_window perch{desk, gfx, timers};
-    sim::sim_settings store;
-    sim::scripted_random random;
-    sim::sim_clock clk;
     sim::sim_main_window mainform{timers, desk};
     sim::sim_tray_icon tray;
     sim::sim_shell_services shell;
@@ -46,7 +33,7 @@ struct shell_world {
     sim::sim_profile_view profile{timers};
     std::unique_ptr<program> prog;
 
-    shell_world() { desk.set_taskbar(taskbar); }
+    shell_world() : sim_engine_services(screen_w, screen_h) { desk.set_taskbar(taskbar); }
 
     // Creates the program and runs the main window's load handler, as the
     // toolkit layer does at start-up.
