@@ -228,13 +228,9 @@ def main(argv=None):
     parser.add_argument("--rounds", type=int, default=4)
     parser.add_argument("--seconds", type=float, default=8.0, help="length of each phase of ticks")
     parser.add_argument("--changes", type=int, default=6, help="changes of target in a change phase (even)")
-    parser.add_argument("--no-build", action="store_true")
+    builds.add_build_option(parser)
     args = parser.parse_args(argv)
-    logging.basicConfig(level=logging.INFO, format="[%(asctime)s] %(message)s", datefmt="%H:%M:%S")
-
-    if not args.no_build:
-        builds.build(("mingw", "mingw-soak"))
-    fast, shipped = builds.fast_build_dir(), builds.shipped_build_dir()
+    fast, shipped = builds.prepared(args)
     interval = builds.tick_interval_ms(fast)
     artifacts = builds.artifacts_dir("frugality")
     log.info("artifacts in %s", artifacts)

@@ -79,13 +79,9 @@ def main(argv=None):
     parser.add_argument(
         "--kinds", action="append", default=[], metavar="IMAGE", help="also list this process's requests by kind"
     )
-    parser.add_argument("--no-build", action="store_true")
+    builds.add_build_option(parser)
     args = parser.parse_args(argv)
-    logging.basicConfig(level=logging.INFO, format="[%(asctime)s] %(message)s", datefmt="%H:%M:%S")
-
-    if not args.no_build:
-        builds.build(("mingw", "mingw-soak"))
-    fast, shipped = builds.fast_build_dir(), builds.shipped_build_dir()
+    fast, shipped = builds.prepared(args)
     artifacts = builds.artifacts_dir(f"requests-{args.scene}")
     trace = artifacts / "server.trace"
     log.info("trace in %s", trace)

@@ -231,6 +231,15 @@ class Demo:
 
         wait_for(f"{title} maximized", 5, spans_screen)
 
+    def still(self, what, name, seconds, look):
+        """Polls LOOK until it finds him, keeps that shot as NAME on the
+        stage, and lets the scene run on for 3 s; what was seen and the shot."""
+        seen, shot = wait_for(what, seconds, look)
+        shutil.copy(shot.path, STAGE / name)
+        log.info("%s: %s", what, seen)
+        hold(3)
+        return seen, shot
+
     def close_window_titled(self, title):
         self.h("post", "WM_CLOSE", 0, 0, title=title, visible=True)
         self.h("wait-window", title=title, visible=True, gone=True, timeout=5000)
@@ -262,10 +271,7 @@ class Demo:
         h("open", title=WIN_TITLE, color=WIN_COLOR, rect=ltrb(SEAT_RECT))
         xs, ys = SEATED.places(SEAT_RECT)
         above = (left, top - SEATED.at, right - left, SEATED.at)
-        seen, shot = wait_for("him on the window", 6, lambda: self.sprite_in(bg_seat, above, SEATED.sheet, xs, ys))
-        shutil.copy(shot.path, STAGE / "scene-edge.png")
-        log.info("seated: %s", seen)
-        hold(3)
+        seen, _ = self.still("him on the window", "scene-edge.png", 6, lambda: self.sprite_in(bg_seat, above, SEATED.sheet, xs, ys))
 
         # 2. The window glides up near the top of the screen; he lies on it.
         # Until his next tick places him afresh, what was drawn over the
@@ -279,10 +285,7 @@ class Demo:
         log.info("glided")
         xs, ys = LYING.places(lie_rect)
         above = (left, LIE_TOP - LYING.at, right - left, LYING.at)
-        seen, shot = wait_for("him lying on the window", 6, lambda: self.sprite_in(bg_lie, above, LYING.sheet, xs, ys))
-        shutil.copy(shot.path, STAGE / "scene-lying.png")
-        log.info("lying: %s", seen)
-        hold(3)
+        seen, _ = self.still("him lying on the window", "scene-lying.png", 6, lambda: self.sprite_in(bg_lie, above, LYING.sheet, xs, ys))
 
         # 3. Maximized: no edge fits, so back to the perch, which shows him
         # over the screen behind it (its lowest rows lie over the taskbar,
@@ -293,12 +296,12 @@ class Demo:
         self.maximize(WIN_TITLE)
         wait_for(f"the perch at {perch}", 6, lambda: nuppel.perch_at(d, perch))
         bar_top = h.record("find-window", class_="Shell_TrayWnd", visible=True).rect[1]
-        seen, shot = nuppel.wait_sprite(
-            d, 4, PERCH_SHEET, bg_max, (perch[0],) * 2, (perch[1],) * 2, (PERCH_FRAME,), only_above=bar_top
+        _, shot = self.still(
+            "him on the perch",
+            "scene-perch.png",
+            4,
+            lambda: nuppel.sprite_on_screen(d, PERCH_SHEET, bg_max, (perch[0],) * 2, (perch[1],) * 2, (PERCH_FRAME,), bar_top),
         )
-        shutil.copy(shot.path, STAGE / "scene-perch.png")
-        log.info("perched: %s", seen)
-        hold(3)
 
         # 4. A click on the perch, and he talks.
         d.xdotool("mousemove", perch[0] + PERCH_SHEET.w // 2, perch[1] + PERCH_SHEET.h // 2, "click", 1)

@@ -1,6 +1,8 @@
-"""The builds the benchmarks measure: building them, the main tick's interval
-a build was made with, and what a Windows program imports."""
+"""The builds the benchmarks measure: the option to skip building them, building
+them, the main tick's interval a build was made with, and what a Windows
+program imports."""
 
+import logging
 import os
 import subprocess
 import tempfile
@@ -25,6 +27,19 @@ def build(presets):
         for command in (["cmake", "--preset", preset], ["cmake", "--build", "--preset", preset, "-j", str(os.cpu_count())]):
             if subprocess.run(command, cwd=REPO, stdout=subprocess.DEVNULL).returncode != 0:
                 raise RuntimeError(f"the {preset} build failed: {' '.join(command)}")
+
+
+def add_build_option(parser):
+    parser.add_argument("--no-build", action="store_true", help="measure the builds as they are")
+
+
+def prepared(args):
+    """The log's format, and both builds made unless --no-build: the
+    fast-tick build's and the shipped build's directories."""
+    logging.basicConfig(level=logging.INFO, format="[%(asctime)s] %(message)s", datefmt="%H:%M:%S")
+    if not args.no_build:
+        build(("mingw", "mingw-soak"))
+    return fast_build_dir(), shipped_build_dir()
 
 
 def tick_interval_ms(build_dir):
