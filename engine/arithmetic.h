@@ -50,14 +50,23 @@ inline std::optional<block_part> part_inside(const rect& area, std::int32_t x, s
                       static_cast<std::int32_t>(x1 - x0), static_cast<std::int32_t>(y1 - y0)};
 }
 
+// Where `a` and `b` meet; none when they do not.
+inline std::optional<rect> overlap(const rect& a, const rect& b) {
+    const rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                 std::min(a.bottom, b.bottom)};
+    if (r.left >= r.right || r.top >= r.bottom)
+        return std::nullopt;
+    return r;
+}
+
 // The parts of `r` outside `cut`: `r` itself when the two do not meet, else
 // up to four bands around the overlap (above, below, left, right), none when
 // `cut` covers `r`.
 inline std::vector<rect> parts_outside(const rect& r, const rect& cut) {
-    const std::int32_t top = std::max(r.top, cut.top), bottom = std::min(r.bottom, cut.bottom);
-    const std::int32_t left = std::max(r.left, cut.left), right = std::min(r.right, cut.right);
-    if (top >= bottom || left >= right)
+    const std::optional<rect> both = overlap(r, cut);
+    if (!both)
         return {r};
+    const auto [left, top, right, bottom] = *both;
     std::vector<rect> parts;
     if (r.top < top)
         parts.push_back({r.left, r.top, r.right, top});

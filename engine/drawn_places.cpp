@@ -8,18 +8,6 @@
 
 namespace nuppel {
 
-namespace {
-
-std::optional<rect> overlap(const rect& a, const rect& b) {
-    const rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                 std::min(a.bottom, b.bottom)};
-    if (r.left >= r.right || r.top >= r.bottom)
-        return std::nullopt;
-    return r;
-}
-
-} // namespace
-
 void drawn_places::add(const rect& place) {
     if (!contains(place))
         places_.push_back(place);

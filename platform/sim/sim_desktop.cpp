@@ -16,7 +16,7 @@ struct box {
 };
 
 // The part of the window that shows: its visible frame where it has one.
-box shown_part(const window_spec& s) {
+box shown_part(const window_traits& s) {
     const frame_insets in = s.frame.value_or(frame_insets{});
     return {std::int64_t{s.bounds.left} + in.left, std::int64_t{s.bounds.top} + in.top,
             std::int64_t{s.bounds.right} - in.right, std::int64_t{s.bounds.bottom} - in.bottom};
@@ -92,7 +92,7 @@ std::vector<sim_desktop::window>::iterator sim_desktop::position(window_handle w
                         [wnd](const window& w) { return w.handle == wnd; });
 }
 
-const window_spec* sim_desktop::traits(window_handle wnd) const {
+const window_traits* sim_desktop::traits(window_handle wnd) const {
     const window* w = find(wnd);
     return w ? &w->traits : nullptr;
 }
@@ -181,7 +181,7 @@ void sim_desktop::run_message_loop() {
 int sim_desktop::top_window_at(std::int64_t x, std::int64_t y, window_handle ignore) const {
     for (int i = static_cast<int>(windows_.size()) - 1; i >= 0; --i) {
         const window& w = windows_[static_cast<std::size_t>(i)];
-        const window_spec& s = w.traits;
+        const window_traits& s = w.traits;
         if (s.visible && contains(shown_part(s), x, y) && (ignore == 0 || w.handle != ignore))
             return i;
     }
@@ -198,7 +198,7 @@ std::uint32_t sim_desktop::window_pixel(std::int64_t x, std::int64_t y,
     const int i = top_window_at(x, y, ignore);
     if (i < 0)
         return black;
-    const window_spec& s = windows_[static_cast<std::size_t>(i)].traits;
+    const window_traits& s = windows_[static_cast<std::size_t>(i)].traits;
     return s.paint ? s.paint(x - s.bounds.left, y - s.bounds.top) : black;
 }
 
@@ -212,7 +212,7 @@ void sim_desktop::paint_windows(framebuffer& fb, const rect& area) const {
     // Bottom to top, each window over the ones below it: the same pixels as
     // asking every pixel for its topmost window, in a fraction of the time.
     for (const window& w : windows_) {
-        const window_spec& s = w.traits;
+        const window_traits& s = w.traits;
         if (!s.visible || !s.paint)
             continue;
         const box shown = shown_part(s);
@@ -295,7 +295,7 @@ void sim_desktop::insert_in_band(window w) {
         windows_.insert(first_topmost, std::move(w));
 }
 
-window_handle sim_desktop::add_window(window_spec traits) {
+window_handle sim_desktop::add_window(window_traits traits) {
     const window_handle handle = next_handle_;
     next_handle_ += 0x10;
     const bool visible = traits.visible;

@@ -30,7 +30,7 @@ struct frame_insets {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-struct window_spec {
+struct window_traits {
     rect bounds;
     std::string title; // narrow text as GetWindowTextA would copy it
     std::intptr_t dialog_procedure = 0;
@@ -92,12 +92,12 @@ public:
 
     // A new window on top of its band (topmost windows above all others),
     // not activated. Its first paint waits in the queue, as WM_PAINT does.
-    window_handle add_window(window_spec traits);
+    window_handle add_window(window_traits traits);
     // Gone: its handle is stale from now on, and the place it covered repaints
     // when events are processed.
     void close_window(window_handle wnd);
     bool exists(window_handle wnd) const { return find(wnd) != nullptr; }
-    const window_spec* traits(window_handle wnd) const;
+    const window_traits* traits(window_handle wnd) const;
 
     // SetWindowPos / ShowWindow: nothing repaints at once; the area the window
     // left and the area it now takes are painted when events are processed.
@@ -173,7 +173,7 @@ public:
 private:
     struct window {
         window_handle handle;
-        window_spec traits;
+        window_traits traits;
         bool hung = false;
     };
     // An area that a hung window is to paint once it pumps again.

@@ -37,20 +37,20 @@ bool sim_perch_window::load() {
         return p.contains(x, y) ? p.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))
                                 : back_colour;
     };
-    window_spec spec{load_bounds_, "Form1", 0, std::move(paint), false, true};
-    spec.caption = false;
-    spec.own = true;
-    handle_ = desk_.add_window(std::move(spec));
+    window_traits traits{load_bounds_, "Form1", 0, std::move(paint), false, true};
+    traits.caption = false;
+    traits.own = true;
+    handle_ = desk_.add_window(std::move(traits));
     return true;
 }
 
 rect sim_perch_window::bounds() const {
-    const window_spec* s = desk_.traits(handle_);
+    const window_traits* s = desk_.traits(handle_);
     return s ? s->bounds : rect{};
 }
 
 bool sim_perch_window::visible() const {
-    const window_spec* s = desk_.traits(handle_);
+    const window_traits* s = desk_.traits(handle_);
     return s && s->visible;
 }
 

@@ -37,7 +37,7 @@ TEST_P(in_front, is_left_alone_only_when_it_covers_a_monitor_or_the_shell_says_s
     if (c.desktop_front) {
         desk.set_foreground(desk.background());
     } else {
-        sim::window_spec player{c.front, "Player", 0, sim::solid(film)};
+        sim::window_traits player{c.front, "Player", 0, sim::solid(film)};
         player.caption = c.caption;
         front(desk.add_window(player));
     }
@@ -106,7 +106,7 @@ TEST_P(full_screen_comes, wipes_and_hides_stores_nothing_and_is_followed_by_a_fr
     const std::size_t writes = store.writes().size();
     const int taskbar_queries = desk.taskbar_queries();
 
-    sim::window_spec film_window{
+    sim::window_traits film_window{
         {0, 0, 1024, 768}, c.titled_film ? "Film" : "", 0, sim::solid(film)};
     film_window.caption = false;
     const window_handle player = desk.add_window(film_window);

@@ -93,7 +93,7 @@ TEST_F(desktop_test, a_window_with_a_visible_frame_reports_it_and_paints_only_in
 TEST_F(desktop_test, invalidated_areas_repaint_in_each_owners_time) {
     desk.add_window({{0, 0, 40, 30}, "lower", 0, solid(red)});
     const window_handle upper = desk.add_window({{20, 10, 60, 40}, "upper", 0, solid(green)});
-    window_spec mine{{0, 30, 20, 48}, "own", 0, solid(blue)};
+    window_traits mine{{0, 30, 20, 48}, "own", 0, solid(blue)};
     mine.own = true;
     desk.add_window(mine);
     desk.run_message_loop();
@@ -177,7 +177,7 @@ TEST_F(desktop_test, a_moved_window_repaints_in_its_owners_time) {
     EXPECT_EQ(mismatches(desk.screen(), {0, 0, 10, 10}, desktop_colour()), 0);
     EXPECT_EQ(mismatches(desk.screen(), {30, 20, 40, 30}, red), 0);
 
-    window_spec mine{{0, 0, 10, 10}, "own", 0, solid(blue)};
+    window_traits mine{{0, 0, 10, 10}, "own", 0, solid(blue)};
     mine.own = true;
     const window_handle own = desk.add_window(mine);
     desk.process_pending_events();
