@@ -1,8 +1,8 @@
 // The three drawing operations every pose is made of. They act on the w x h
 // rectangle at (mleft, mtop) of the screen and on the top-left w x h pixels
 // of a surface; their results are not examined.
-#include "engine/arithmetic.h"
 #include "engine/mascot.h"
+#include "ports/arithmetic.h"
 
 namespace nuppel {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/arithmetic.h"
+#include "ports/arithmetic.h"
 
 namespace nuppel {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/ports/types.h"
+#include "ports/types.h"
 
 namespace nuppel {
 

@@ -4,10 +4,10 @@
 // composites the next frame over the screen and advances the pose's counters.
 // What an erase writes back was always saved from the screen at that very
 // place and size.
-#include "engine/arithmetic.h"
 #include "engine/mascot.h"
 #include "engine/pose_geometry.h"
 #include "engine/screen_bracket.h"
+#include "ports/arithmetic.h"
 
 namespace nuppel {
 

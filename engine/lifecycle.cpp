@@ -1,9 +1,9 @@
 // Construction, start-up, sending away and the wipe.
-#include "engine/arithmetic.h"
 #include "engine/mascot.h"
 #include "engine/screen_bracket.h"
 #include "engine/settings.h"
 #include "engine/visible_rect.h"
+#include "ports/arithmetic.h"
 
 namespace nuppel {
 

@@ -8,12 +8,12 @@
 
 #include "engine/drawn_places.h"
 #include "engine/mascot_state.h"
-#include "platform/ports/clock.h"
-#include "platform/ports/desktop.h"
-#include "platform/ports/graphics.h"
-#include "platform/ports/perch_window.h"
-#include "platform/ports/random_source.h"
-#include "platform/ports/settings_store.h"
+#include "ports/clock.h"
+#include "ports/desktop.h"
+#include "ports/graphics.h"
+#include "ports/perch_window.h"
+#include "ports/random_source.h"
+#include "ports/settings_store.h"
 
 namespace nuppel {
 

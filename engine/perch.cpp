@@ -1,11 +1,11 @@
 // The taskbar perch: when no window edge fits, the character sits in its own
 // small always-on-top window, which imitates transparency by showing the
 // screen content under it with the figure composited over it.
-#include "engine/arithmetic.h"
 #include "engine/mascot.h"
 #include "engine/pose_geometry.h"
 #include "engine/screen_bracket.h"
 #include "engine/settings.h"
+#include "ports/arithmetic.h"
 
 namespace nuppel {
 

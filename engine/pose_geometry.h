@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/ports/types.h"
+#include "ports/types.h"
 
 namespace nuppel {
 

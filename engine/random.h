@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/ports/random_source.h"
+#include "ports/random_source.h"
 
 namespace nuppel {
 

@@ -1,7 +1,7 @@
 // The screen's device context for the length of one draw.
 #pragma once
 
-#include "platform/ports/graphics.h"
+#include "ports/graphics.h"
 
 namespace nuppel {
 

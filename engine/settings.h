@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/ports/settings_store.h"
+#include "ports/settings_store.h"
 
 namespace nuppel {
 

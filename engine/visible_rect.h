@@ -1,7 +1,7 @@
 // Where the user sees a window.
 #pragma once
 
-#include "platform/ports/desktop.h"
+#include "ports/desktop.h"
 
 namespace nuppel {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/arithmetic.h"
+#include "ports/arithmetic.h"
 
 namespace nuppel {
 

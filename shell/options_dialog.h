@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/mascot.h"
-#include "platform/ports/dialogs.h"
+#include "ports/dialogs.h"
 
 namespace nuppel {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/mascot.h"
-#include "platform/ports/clock.h"
-#include "platform/ports/shell_services.h"
+#include "ports/clock.h"
+#include "ports/shell_services.h"
 
 namespace nuppel {
 

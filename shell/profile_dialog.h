@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/ports/dialogs.h"
-#include "platform/ports/random_source.h"
+#include "ports/dialogs.h"
+#include "ports/random_source.h"
 
 namespace nuppel {
 

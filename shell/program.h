@@ -4,10 +4,10 @@
 #pragma once
 
 #include "engine/mascot.h"
-#include "platform/ports/dialogs.h"
-#include "platform/ports/main_window.h"
-#include "platform/ports/perch_window.h"
-#include "platform/ports/shell_services.h"
+#include "ports/dialogs.h"
+#include "ports/main_window.h"
+#include "ports/perch_window.h"
+#include "ports/shell_services.h"
 #include "shell/options_dialog.h"
 #include "shell/perch_interaction.h"
 #include "shell/profile_dialog.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/mascot.h"
-#include "platform/ports/main_window.h"
-#include "platform/ports/shell_services.h"
+#include "ports/main_window.h"
+#include "ports/shell_services.h"
 
 namespace nuppel {
 

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "platform/ports/types.h"
+#include "ports/types.h"
 
 namespace nuppel {
 

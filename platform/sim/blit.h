@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/ports/types.h"
 #include "platform/sim/framebuffer.h"
+#include "ports/types.h"
 
 namespace nuppel::sim {
 

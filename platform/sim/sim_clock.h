@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/ports/clock.h"
+#include "ports/clock.h"
 
 namespace nuppel::sim {
 

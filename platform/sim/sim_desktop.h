@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/desktop.h"
 #include "platform/sim/framebuffer.h"
 #include "platform/sim/sim_events.h"
+#include "ports/desktop.h"
 
 namespace nuppel::sim {
 

@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "platform/ports/graphics.h"
 #include "platform/sim/framebuffer.h"
+#include "ports/graphics.h"
 
 namespace nuppel::sim {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ports/perch_window.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_graphics.h"
 #include "platform/sim/sim_timers.h"
+#include "ports/perch_window.h"
 
 namespace nuppel::sim {
 

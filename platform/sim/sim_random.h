@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "platform/ports/random_source.h"
+#include "ports/random_source.h"
 
 namespace nuppel::sim {
 

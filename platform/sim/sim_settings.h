@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/ports/settings_store.h"
+#include "ports/settings_store.h"
 
 namespace nuppel::sim {
 

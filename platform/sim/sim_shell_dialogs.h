@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/dialogs.h"
 #include "platform/sim/sim_timers.h"
+#include "ports/dialogs.h"
 
 namespace nuppel::sim {
 

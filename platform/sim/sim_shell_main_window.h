@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/main_window.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_timers.h"
+#include "ports/main_window.h"
 
 namespace nuppel::sim {
 

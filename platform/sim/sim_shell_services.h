@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ports/shell_services.h"
+#include "ports/shell_services.h"
 
 namespace nuppel::sim {
 

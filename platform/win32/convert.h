@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/ports/types.h"
+#include "ports/types.h"
 
 namespace nuppel::win32 {
 

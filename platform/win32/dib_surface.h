@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "platform/picture/picture_decode.h"
-#include "platform/ports/graphics.h"
 #include "platform/win32/helpers/handles.h"
+#include "ports/graphics.h"
 
 namespace nuppel::win32 {
 

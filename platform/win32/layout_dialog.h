@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ports/graphics.h"
 #include "platform/win32/message_pump.h"
 #include "platform/win32/window.h"
+#include "ports/graphics.h"
 #include "shell/dialog_layout.h"
 
 namespace nuppel::win32 {

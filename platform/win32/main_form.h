@@ -2,9 +2,9 @@
 // icon's callback and the popup menu.
 #pragma once
 
-#include "platform/ports/main_window.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/window.h"
+#include "ports/main_window.h"
 
 namespace nuppel::win32 {
 

@@ -1,8 +1,8 @@
 // optionform, built from the options layout.
 #pragma once
 
-#include "platform/ports/dialogs.h"
 #include "platform/win32/layout_dialog.h"
+#include "ports/dialogs.h"
 
 namespace nuppel::win32 {
 

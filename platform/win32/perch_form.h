@@ -2,9 +2,9 @@
 // whose whole client area shows its picture surface, mainpic.
 #pragma once
 
-#include "platform/ports/perch_window.h"
 #include "platform/win32/dib_surface.h"
 #include "platform/win32/window.h"
+#include "ports/perch_window.h"
 
 namespace nuppel::win32 {
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <memory>
 
-#include "platform/ports/dialogs.h"
-#include "platform/ports/graphics.h"
 #include "platform/win32/layout_dialog.h"
+#include "ports/dialogs.h"
+#include "ports/graphics.h"
 
 namespace nuppel::win32 {
 

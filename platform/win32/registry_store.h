@@ -2,7 +2,7 @@
 // one REG_SZ value per key.
 #pragma once
 
-#include "platform/ports/settings_store.h"
+#include "ports/settings_store.h"
 
 namespace nuppel::win32 {
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "platform/ports/shell_services.h"
+#include "ports/shell_services.h"
 
 namespace nuppel::win32 {
 

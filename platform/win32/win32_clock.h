@@ -1,7 +1,7 @@
 // The local clock and the start-up seed.
 #pragma once
 
-#include "platform/ports/clock.h"
+#include "ports/clock.h"
 
 namespace nuppel::win32 {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ports/desktop.h"
 #include "platform/win32/helpers/handles.h"
 #include "platform/win32/message_pump.h"
+#include "ports/desktop.h"
 
 namespace nuppel::win32 {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/ports/graphics.h"
 #include "platform/win32/helpers/handles.h"
+#include "ports/graphics.h"
 
 namespace nuppel::win32 {
 

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "platform/ports/shell_services.h"
 #include "platform/win32/window.h"
+#include "ports/shell_services.h"
 
 namespace nuppel::win32 {
 

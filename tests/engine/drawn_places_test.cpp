@@ -5,8 +5,8 @@
 #include <climits>
 #include <vector>
 
-#include "engine/arithmetic.h"
 #include "engine/drawn_places.h"
+#include "ports/arithmetic.h"
 #include "tests/rect_print.h"
 
 namespace nuppel::test {

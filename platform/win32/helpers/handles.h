@@ -8,7 +8,7 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
-#include "platform/win32/helpers/unique_handle.h"
+#include "ports/unique_handle.h"
 
 namespace nuppel::win32 {
 

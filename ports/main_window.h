@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ports/types.h"
+#include "ports/types.h"
 
 namespace nuppel {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/ports/graphics.h"
-#include "platform/ports/types.h"
+#include "ports/graphics.h"
+#include "ports/types.h"
 
 namespace nuppel {
 

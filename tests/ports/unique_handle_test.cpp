@@ -1,5 +1,5 @@
 // The generic handle owner with a closer that records every close.
-#include "platform/win32/helpers/unique_handle.h"
+#include "ports/unique_handle.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/ports/types.h"
+#include "ports/types.h"
 
 namespace nuppel {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ports/types.h"
+#include "ports/types.h"
 
 namespace nuppel {
 
