@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "ports/arithmetic.h"
+
 namespace nuppel::sim {
 
 namespace {
@@ -24,17 +26,6 @@ box shown_part(const window_traits& s) {
 
 bool contains(const box& b, std::int64_t x, std::int64_t y) {
     return x >= b.left && x < b.right && y >= b.top && y < b.bottom;
-}
-
-std::int32_t clamped(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-// The part of `a` inside `b`; empty (right <= left or bottom <= top) when
-// they do not meet.
-rect overlap(const rect& a, const rect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
 }
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {
@@ -121,7 +112,8 @@ bool sim_desktop::visible_frame(window_handle wnd, rect& out) {
     if (!w || !w->traits.frame)
         return false;
     const box b = shown_part(w->traits);
-    out = {clamped(b.left), clamped(b.top), clamped(b.right), clamped(b.bottom)};
+    out = {clamp_to_int32(b.left), clamp_to_int32(b.top), clamp_to_int32(b.right),
+           clamp_to_int32(b.bottom)};
     return true;
 }
 
@@ -249,7 +241,10 @@ void sim_desktop::repaint_owned(const rect& area, bool own) {
 void sim_desktop::repaint_where(
     const rect& area,
     const std::function<bool(std::int64_t, std::int64_t, const window&)>& wanted) {
-    const rect part = overlap(area, {0, 0, screen_.width, screen_.height});
+    const std::optional<rect> on_screen = overlap(area, {0, 0, screen_.width, screen_.height});
+    if (!on_screen)
+        return;
+    const rect part = *on_screen;
     std::vector<window_handle> hung;
     for (std::int64_t y = part.top; y < part.bottom; ++y)
         for (std::int64_t x = part.left; x < part.right; ++x) {
@@ -268,7 +263,8 @@ void sim_desktop::repaint_where(
                 w.traits.paint(x - w.traits.bounds.left, y - w.traits.bounds.top);
         }
     for (window_handle h : hung)
-        waiting_for_hung_.push_back({h, overlap(part, find(h)->traits.bounds)});
+        if (const std::optional<rect> in_it = overlap(part, find(h)->traits.bounds))
+            waiting_for_hung_.push_back({h, *in_it});
 }
 
 void sim_desktop::post_repaint(const rect& area) {
@@ -347,7 +343,7 @@ void sim_desktop::move_carrying(window_handle wnd, const rect& bounds) {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(screen_.width) +
                static_cast<std::size_t>(x);
     };
-    const rect old_part = overlap(old, {0, 0, screen_.width, screen_.height});
+    const rect old_part = overlap(old, {0, 0, screen_.width, screen_.height}).value_or(rect{});
     for (std::int64_t y = old_part.top; y < old_part.bottom; ++y)
         for (std::int64_t x = old_part.left; x < old_part.right; ++x)
             was_visible[index(x, y)] = top_handle(x, y) == wnd;
@@ -355,7 +351,7 @@ void sim_desktop::move_carrying(window_handle wnd, const rect& bounds) {
     if (!w->traits.visible)
         return;
     std::vector<bool> carried(before.pixels.size(), false);
-    const rect new_part = overlap(bounds, {0, 0, screen_.width, screen_.height});
+    const rect new_part = overlap(bounds, {0, 0, screen_.width, screen_.height}).value_or(rect{});
     for (std::int64_t y = new_part.top; y < new_part.bottom; ++y)
         for (std::int64_t x = new_part.left; x < new_part.right; ++x) {
             const std::int64_t sx = x - dx, sy = y - dy;

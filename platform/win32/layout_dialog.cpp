@@ -4,7 +4,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -12,14 +11,11 @@
 #include "platform/win32/helpers/handles.h"
 #include "platform/win32/helpers/text.h"
 #include "platform/win32/win32_desktop.h"
+#include "ports/arithmetic.h"
 
 namespace nuppel::win32 {
 
 namespace {
-
-int clamp_to_int(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
-}
 
 COLORREF to_colorref(std::uint32_t rrggbb) {
     return RGB((rrggbb >> 16) & 0xFF, (rrggbb >> 8) & 0xFF, rrggbb & 0xFF);
@@ -97,8 +93,8 @@ void layout_dialog::load_window() {
     args.title = title.c_str();
     args.style = style;
     args.ex_style = ex_style;
-    args.x = clamp_to_int((sw - outer.cx) / 2);
-    args.y = clamp_to_int((sh - outer.cy) / 2);
+    args.x = clamp_to_int32((sw - outer.cx) / 2);
+    args.y = clamp_to_int32((sh - outer.cy) / 2);
     args.width = outer.cx;
     args.height = outer.cy;
     args.big_icon = big_icon_;
@@ -163,7 +159,7 @@ HFONT layout_dialog::font_for(const font_spec& wanted, int dpi) {
     if (!wanted.face)
         return dialog_font();
     LOGFONTW lf{};
-    lf.lfHeight = -clamp_to_int(std::llround(wanted.points * dpi / 72.0));
+    lf.lfHeight = -clamp_to_int32(std::llround(wanted.points * dpi / 72.0));
     lf.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
     lf.lfCharSet = static_cast<BYTE>(wanted.charset);
     const std::wstring face = to_wide(wanted.face);
