@@ -1,71 +1,25 @@
-// The whole program on the simulated desktop: an 800 x 600 screen with a
-// taskbar along the bottom, every window and service the program talks to,
-// and a virtual clock to run it on.
+// The program on an 800 x 600 simulated screen with a taskbar along the
+// bottom, and what the shell's tests look at on it.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/sim/sim_engine_services.h"
-#include "platform/sim/sim_shell_dialogs.h"
-#include "platform/sim/sim_shell_main_window.h"
-#include "platform/sim/sim_shell_services.h"
-#include "shell/program.h"
+#include "platform/sim/sim_program.h"
 
 namespace nuppel::test {
 
-struct shell_world : sim::sim_engine_services {
+struct shell_world : sim::sim_program {
     static constexpr std::int32_t screen_w = 800, screen_h = 600;
     // Taskbar along the bottom: the perch's default place is (692, 478).
     static constexpr rect taskbar{0, 570, 800, 600};
     static constexpr std::int32_t perch_default_left = 692, perch_default_top = 478;
 
-    sim::sim_main_window mainform{timers, desk};
-    sim::sim_tray_icon tray;
-    sim::sim_shell_services shell;
-    sim::sim_options_view options;
-    sim::sim_profile_view profile{timers};
-    std::unique_ptr<program> prog;
-
-    shell_world() : sim_engine_services(screen_w, screen_h) { desk.set_taskbar(taskbar); }
-
-    // Creates the program and runs the main window's load handler, as the
-    // toolkit layer does at start-up.
-    void start() {
-        prog = std::make_unique<program>(program_services{
-            {desk, gfx, perch, store, random, clk}, mainform, tray, shell, options, profile});
-        mainform.connect(*prog);
-        perch.set_events(prog.get());
-        options.connect(*prog);
-        profile.connect(*prog);
-        prog->load();
-    }
-
-    mascot& engine() { return prog->engine(); }
-    mascot_state& state() { return prog->engine().state; }
-
-    // Virtual time goes by: each timer fires at its time and, between them,
-    // the message loop dispatches what waits (paints above all).
-    void run_for(std::int64_t ms) {
-        while (ms > 0) {
-            const std::int64_t step = std::min<std::int64_t>(ms, 10);
-            timers.advance(step);
-            desk.run_message_loop();
-            ms -= step;
-        }
-    }
-
-    // The user releases the right button over the tray icon and picks `item`.
-    void pick(menu_item item) {
-        mainform.script_pick(item);
-        mainform.tray_callback(517);
-    }
+    shell_world() : sim_program(screen_w, screen_h) { desk.set_taskbar(taskbar); }
 
     // The screen shows what the windows show, nothing drawn over them; a
     // failure names the first pixel that differs and how many do.
