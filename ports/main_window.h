@@ -12,6 +12,11 @@ namespace nuppel {
 
 enum class menu_item { mhide, moption, mabout, mend };
 
+// The mouse messages that the tray icon's callback carries as x, with their
+// Win32 numbers: the platform hands them on as the shell sends them.
+inline constexpr int tray_lbuttonup = 514; // WM_LBUTTONUP
+inline constexpr int tray_rbuttonup = 517; // WM_RBUTTONUP
+
 class main_window_events {
 public:
     virtual ~main_window_events() = default;

@@ -10,7 +10,7 @@ void tray_menu::tuskicon1() { tray_.add(tray_tip); }
 void tray_menu::tuskicon2() { tray_.remove(); }
 
 void tray_menu::on_notification(int x) {
-    if (x != wm_lbuttonup && x != wm_rbuttonup)
+    if (x != tray_lbuttonup && x != tray_rbuttonup)
         return;
     // The tick processes events in the middle of its work, the perch draw
     // with its window shrunk to nothing and the screen DC held. The menu's

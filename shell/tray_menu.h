@@ -32,10 +32,6 @@ inline constexpr std::array<menu_entry, 4> menu1_items{{
     {menu_item::mend, "END"},
 }};
 
-// The mouse messages that arrive as x of the tray callback and open the menu.
-inline constexpr int wm_lbuttonup = 514;
-inline constexpr int wm_rbuttonup = 517;
-
 class tray_menu {
 public:
     tray_menu(mascot& engine, main_window& mainform, tray_icon& tray);

@@ -56,7 +56,7 @@ struct sim_program : sim_engine_services {
     // The user releases the right button over the tray icon and picks `item`.
     void pick(menu_item item) {
         mainform.script_pick(item);
-        mainform.tray_callback(517);
+        mainform.tray_callback(tray_rbuttonup);
     }
 };
 
