@@ -1,0 +1,161 @@
+// The simulated desktop's paints: who repaints what, and when. The program's
+// own windows repaint when it processes its pending events, the other
+// programs' once it is idle, a hung program's once it pumps again; a move
+// under Wine carries the screen's pixels along (see README.md).
+#include "platform/sim/sim_desktop.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "ports/arithmetic.h"
+
+namespace nuppel::sim {
+
+void sim_desktop::invalidate(const rect& area) {
+    invalidated_.push_back(area);
+    post_repaint(area);
+}
+
+void sim_desktop::set_hung(window_handle wnd, bool hung) {
+    window* w = find(wnd);
+    if (!w)
+        return;
+    w->hung = hung;
+    if (hung)
+        return;
+    // Pumping again, it paints what waited for it, in its owner's time.
+    std::vector<waiting_paint> others;
+    for (const waiting_paint& p : waiting_for_hung_) {
+        if (p.wnd == wnd)
+            (w->traits.own ? events_ : others_).post([this, p] { repaint(p.area, p.wnd); });
+        else
+            others.push_back(p);
+    }
+    waiting_for_hung_ = std::move(others);
+}
+
+bool sim_desktop::paints_wait_for(window_handle wnd) const {
+    return std::any_of(waiting_for_hung_.begin(), waiting_for_hung_.end(),
+                       [wnd](const waiting_paint& p) { return p.wnd == wnd; });
+}
+
+void sim_desktop::process_pending_events() {
+    ++pending_rounds_;
+    events_.process_pending();
+}
+
+void sim_desktop::let_uncovered_repaint() {
+    ++repaint_moments_;
+    others_.process_pending();
+}
+
+void sim_desktop::run_message_loop() {
+    for (int round = 0; round < 100 && !(events_.empty() && others_.empty()); ++round) {
+        events_.process_pending();
+        if (events_.empty())
+            others_.process_pending();
+    }
+}
+
+void sim_desktop::repaint(const rect& area, std::optional<window_handle> only) {
+    const bool any_hung = std::any_of(windows_.begin(), windows_.end(),
+                                      [](const window& w) { return w.hung && w.traits.visible; });
+    if (!only && !any_hung) {
+        paint_windows(screen_, area);
+        return;
+    }
+    repaint_where(area, [&](std::int64_t, std::int64_t, const window& w) {
+        return !only || w.handle == *only;
+    });
+}
+
+void sim_desktop::repaint_owned(const rect& area, bool own) {
+    repaint_where(
+        area, [own](std::int64_t, std::int64_t, const window& w) { return w.traits.own == own; });
+}
+
+void sim_desktop::repaint_where(
+    const rect& area,
+    const std::function<bool(std::int64_t, std::int64_t, const window&)>& wanted) {
+    const std::optional<rect> on_screen = overlap(area, {0, 0, screen_.width, screen_.height});
+    if (!on_screen)
+        return;
+    const rect part = *on_screen;
+    std::vector<window_handle> hung;
+    for (std::int64_t y = part.top; y < part.bottom; ++y)
+        for (std::int64_t x = part.left; x < part.right; ++x) {
+            const int i = top_window_at(x, y);
+            if (i < 0)
+                continue;
+            const window& w = windows_[static_cast<std::size_t>(i)];
+            if (!w.traits.paint || !wanted(x, y, w))
+                continue;
+            if (w.hung) {
+                if (std::find(hung.begin(), hung.end(), w.handle) == hung.end())
+                    hung.push_back(w.handle);
+                continue;
+            }
+            screen_.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) =
+                w.traits.paint(x - w.traits.bounds.left, y - w.traits.bounds.top);
+        }
+    for (window_handle h : hung)
+        if (const std::optional<rect> in_it = overlap(part, find(h)->traits.bounds))
+            waiting_for_hung_.push_back({h, *in_it});
+}
+
+void sim_desktop::post_repaint(const rect& area) {
+    events_.post([this, area] { repaint_owned(area, true); });
+    others_.post([this, area] { repaint_owned(area, false); });
+}
+
+void sim_desktop::move_carrying(window_handle wnd, const rect& bounds) {
+    window* w = find(wnd);
+    if (!w || w->traits.bounds == bounds)
+        return;
+    const rect old = w->traits.bounds;
+    const std::int64_t dx = std::int64_t{bounds.left} - old.left;
+    const std::int64_t dy = std::int64_t{bounds.top} - old.top;
+    // What the screen shows where the window is the visible one goes along.
+    const framebuffer before = screen_;
+    std::vector<bool> was_visible(before.pixels.size(), false);
+    const auto index = [&](std::int64_t x, std::int64_t y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(screen_.width) +
+               static_cast<std::size_t>(x);
+    };
+    const rect old_part = overlap(old, {0, 0, screen_.width, screen_.height}).value_or(rect{});
+    for (std::int64_t y = old_part.top; y < old_part.bottom; ++y)
+        for (std::int64_t x = old_part.left; x < old_part.right; ++x)
+            was_visible[index(x, y)] = top_handle(x, y) == wnd;
+    w->traits.bounds = bounds;
+    if (!w->traits.visible)
+        return;
+    std::vector<bool> carried(before.pixels.size(), false);
+    const rect new_part = overlap(bounds, {0, 0, screen_.width, screen_.height}).value_or(rect{});
+    for (std::int64_t y = new_part.top; y < new_part.bottom; ++y)
+        for (std::int64_t x = new_part.left; x < new_part.right; ++x) {
+            const std::int64_t sx = x - dx, sy = y - dy;
+            if (sx < 0 || sy < 0 || sx >= screen_.width || sy >= screen_.height ||
+                !was_visible[index(sx, sy)] || top_handle(x, y) != wnd)
+                continue;
+            screen_.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) =
+                before.at(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy));
+            carried[index(x, y)] = true;
+        }
+    // Each owner repaints what was not carried, in its own time.
+    const auto not_carried = [carried =
+                                  std::make_shared<const std::vector<bool>>(std::move(carried)),
+                              width = screen_.width](std::int64_t x, std::int64_t y) {
+        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                              static_cast<std::size_t>(x);
+        return i >= carried->size() || !(*carried)[i];
+    };
+    for (const bool own : {true, false})
+        (own ? events_ : others_).post([this, old, bounds, own, not_carried] {
+            for (const rect& area : {old, bounds})
+                repaint_where(area, [&](std::int64_t x, std::int64_t y, const window& w) {
+                    return w.traits.own == own && not_carried(x, y);
+                });
+        });
+}
+
+} // namespace nuppel::sim
