@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Runs every test: installs what is missing, checks the sources' layout and
-# the shell scripts (lint), builds and runs the Linux unit tests under the
+# Runs every test: installs what is missing, runs the linters (scripts/lint.sh), builds and runs the Linux unit tests under the
 # sanitizers, cross-builds nuppel.exe, and runs the end-to-end tests of the
 # real program under Wine. Prints a summary and exits non-zero if anything
 # failed.
@@ -45,21 +44,6 @@ skip() {
   failed=1
 }
 
-# files_named FIND-TESTS...: the tree's files that pass the tests, build
-# directories left out, NUL-separated.
-files_named() {
-  find . \( -name .git -o -path './build*' -o -path ./out \) -prune -o -type f \( "$@" \) -print0
-}
-
-# The C++ sources as .clang-format lays them out, and the shell scripts clean
-# for shellcheck (following what they source).
-lint() {
-  local rc=0
-  files_named -name '*.cpp' -o -name '*.h' | xargs -0 clang-format --dry-run --Werror || rc=1
-  { files_named -name '*.sh' && printf '.ci/run\0'; } | xargs -0 shellcheck -x --source-path=SCRIPTDIR || rc=1
-  return "$rc"
-}
-
 native() {
   cmake --preset linux-test >/dev/null &&
     cmake --build --preset linux-test -j "$jobs" &&
@@ -81,7 +65,7 @@ e2e() {
 
 total_start=$SECONDS
 if step setup bash scripts/setup.sh; then
-  step "lint (clang-format, shellcheck)" lint
+  step "lint (clang-format, clang-tidy, shellcheck)" bash scripts/lint.sh
   step "unit tests (linux-test, sanitizers)" native
   step "end-to-end checks without Wine" /usr/bin/python3 -m pytest -q e2e/selftest
   step "benchmark arithmetic (bench/tests)" /usr/bin/python3 -m pytest -q -p no:cacheprovider bench/tests
@@ -93,7 +77,7 @@ if step setup bash scripts/setup.sh; then
     skip "end-to-end under Wine" "no mingw build"
   fi
 else
-  skip "lint (clang-format, shellcheck)" "setup failed"
+  skip "lint (clang-format, clang-tidy, shellcheck)" "setup failed"
   skip "unit tests (linux-test, sanitizers)" "setup failed"
   skip "mingw build" "setup failed"
   skip "end-to-end under Wine" "setup failed"

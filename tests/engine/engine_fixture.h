@@ -172,14 +172,14 @@ protected:
     // windows' pixels when not given), on every pixel of the sprite that lies
     // on the screen.
     testing::AssertionResult sprite_on_screen(std::int64_t x, std::int64_t y, const sheet_art& art,
-                                              int k, screen_painter background = {}) {
-        return block_shows(desk.screen(), x, y, x, y, art, k, std::move(background));
+                                              int k, const screen_painter& background = {}) {
+        return block_shows(desk.screen(), x, y, x, y, art, k, background);
     }
     // A surface holds frame k composited over the screen's block at (x, y).
     testing::AssertionResult surface_shows(const framebuffer& fb, std::int64_t x, std::int64_t y,
                                            const sheet_art& art, int k,
-                                           screen_painter background = {}) {
-        return block_shows(fb, 0, 0, x, y, art, k, std::move(background));
+                                           const screen_painter& background = {}) {
+        return block_shows(fb, 0, 0, x, y, art, k, background);
     }
 
     // The screen is what the windows show, apart from one sprite block that
@@ -249,7 +249,7 @@ protected:
 private:
     testing::AssertionResult block_shows(const framebuffer& fb, std::int64_t fx, std::int64_t fy,
                                          std::int64_t sx, std::int64_t sy, const sheet_art& art,
-                                         int k, screen_painter background) {
+                                         int k, const screen_painter& background) {
         int bad = 0, checked = 0;
         testing::AssertionResult result = testing::AssertionFailure();
         for (std::int32_t v = 0; v < art.h; ++v)

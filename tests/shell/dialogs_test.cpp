@@ -122,9 +122,11 @@ TEST(options, the_next_tick_honours_the_button) {
     EXPECT_EQ(w.state().pose, 1);
 }
 
-const char* const tips[] = {
+const char* const friend_tip =
     "メニューにある「ボッコ」は、イタリア人のぼくの友達だよ！目つきと性格悪いけど、優しいとこもある"
-    "んだよ",
+    "んだよ";
+const char* const tips[] = {
+    friend_tip,
     "もっとぼくの事が知りたい人は、ぜひ作者のHPに遊びに来てね！「ポンチャ」のコーナーにいるよ",
     "ぼくはドイツ出身だよ ドイツはとっても奇麗な国なんだ",
     "簡単なドイツ語を教えてあげるね！「Sehr erfreut:ゼールエフロイト」は「はじめまして」だよ！",
