@@ -68,7 +68,7 @@ HWND harness_owner();
 // Our windows still open; the last one to close ends a one-shot run.
 int own_window_count();
 
-// Looking at any process's windows (look.cpp).
+// Looking at any process's windows (windows.cpp).
 struct window_query {
     std::optional<std::wstring> title;
     std::optional<std::wstring> klass;
@@ -77,10 +77,14 @@ struct window_query {
     bool visible_only = false;
 };
 
+std::wstring window_text(HWND hwnd);
+std::wstring class_of(HWND hwnd);
+DWORD pid_of(HWND hwnd);
+// Line breaks in texts would split a reply line; they are shown as \n.
+std::string one_line(const std::wstring& text);
 window_query query_from(const command& cmd);
 std::vector<HWND> find_windows(const window_query& query);
 std::string describe_window(HWND hwnd);
-std::vector<DWORD> find_processes(const std::wstring& image);
 HWND main_window_of(const std::wstring& image);
 
 void cmd_find_window(const command& cmd, reply& out);
@@ -89,19 +93,41 @@ void cmd_windows(const command& cmd, reply& out);
 void cmd_foreground(const command& cmd, reply& out);
 void cmd_post(const command& cmd, reply& out);
 void cmd_texts(const command& cmd, reply& out);
-void cmd_wait_menu(const command& cmd, reply& out);
-void cmd_menu_pick(const command& cmd, reply& out);
-void cmd_menu_match(const command& cmd, reply& out);
-void cmd_pids(const command& cmd, reply& out);
-void cmd_wait_exit(const command& cmd, reply& out);
-void cmd_reg_get(const command& cmd, reply& out);
-void cmd_reg_set(const command& cmd, reply& out);
-void cmd_screen(const command& cmd, reply& out);
-void cmd_message_font(const command& cmd, reply& out);
-void cmd_display_mode(const command& cmd, reply& out);
 void cmd_taskbar(const command& cmd, reply& out);
 void cmd_responds(const command& cmd, reply& out);
 void cmd_move_any(const command& cmd, reply& out);
+
+// The popup menu (menus.cpp).
+void cmd_wait_menu(const command& cmd, reply& out);
+void cmd_menu_pick(const command& cmd, reply& out);
+void cmd_menu_match(const command& cmd, reply& out);
+
+// The screen's pixels (capture.cpp).
+struct capture {
+    int width = 0;
+    int height = 0;
+    std::vector<DWORD> pixels; // top-down, 0x00RRGGBB
+    bool taken = false;        // false: the screen could not be read
+};
+
+capture capture_screen(const RECT& rect);
+void save_bmp(const capture& c, const std::wstring& path);
+bool same_size(const capture& a, const capture& b);
+bool same_picture(const capture& a, const capture& b);
+
+// Processes (processes.cpp).
+std::vector<DWORD> find_processes(const std::wstring& image);
+void cmd_pids(const command& cmd, reply& out);
+void cmd_wait_exit(const command& cmd, reply& out);
+
+// The current user's registry (registry.cpp).
+void cmd_reg_get(const command& cmd, reply& out);
+void cmd_reg_set(const command& cmd, reply& out);
+
+// The system's settings (system_settings.cpp).
+void cmd_screen(const command& cmd, reply& out);
+void cmd_message_font(const command& cmd, reply& out);
+void cmd_display_mode(const command& cmd, reply& out);
 
 // The notification area (tray.cpp).
 void cmd_tray_icon(const command& cmd, reply& out);
@@ -110,5 +136,30 @@ void cmd_broadcast(const command& cmd, reply& out);
 // Runs the message loop for up to ms milliseconds, so that our own windows
 // keep painting while a command waits.
 void pump_for(DWORD ms);
+
+// Polls `ready` until it holds or the deadline passes, pumping our own
+// windows' messages meanwhile.
+template <typename F>
+bool poll(DWORD timeout_ms, F ready) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (ready())
+            return true;
+        if (GetTickCount() - start >= timeout_ms)
+            return false;
+        pump_for(20);
+    }
+}
+
+// What `find` returns once it finds something, or nothing at the deadline.
+template <typename F>
+std::vector<HWND> found_within(DWORD timeout_ms, F find) {
+    std::vector<HWND> found;
+    poll(timeout_ms, [&] {
+        found = find();
+        return !found.empty();
+    });
+    return found;
+}
 
 } // namespace harness
