@@ -1,8 +1,7 @@
-#!/usr/bin/python3
 """What nuppel.exe costs, side by side with the least a program of its kind
 can cost, under Wine 8 in Xvfb.
 
-    /usr/bin/python3 bench/frugality.py [--rounds 4] [--seconds 8] [--changes 6] [--no-build]
+    bash scripts/python.sh bench/frugality.py [--rounds 4] [--seconds 8] [--changes 6] [--no-build]
 
 One run prints, for the floor (bench/floor.cpp: a hidden window with a
 timer), the minimal edge tick (bench/minimal_tick.cpp: exactly the calls and
@@ -54,16 +53,13 @@ import signal
 import subprocess
 import sys
 import time
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
-
-from costs import builds, report  # noqa: E402
-from costs.phases import joined, measure  # noqa: E402
-from costs.scenes import CHANGE_PERIOD_SECONDS, SETTLE_SECONDS, Scene, programs_of  # noqa: E402
-from nuppel_e2e.desktop import Desktop  # noqa: E402
-from nuppel_e2e.locations import Build  # noqa: E402
-from nuppel_e2e.processes import probe  # noqa: E402
+from costs import builds, report
+from costs.phases import joined, measure
+from costs.scenes import CHANGE_PERIOD_SECONDS, SETTLE_SECONDS, Scene, programs_of
+from nuppel_e2e.desktop import Desktop
+from nuppel_e2e.locations import Build
+from nuppel_e2e.processes import probe
 
 log = logging.getLogger("bench")
 

@@ -1,9 +1,8 @@
-#!/usr/bin/python3
 """Where a tick's round trips to wineserver go: the requests every process of
 the desktop makes per tick (or per change of target) in one of frugality.py's
 scenes, counted from wineserver's own request trace.
 
-    /usr/bin/python3 bench/server_requests.py SCENE [--seconds 2] [--others N] [--kinds IMAGE] [--no-build]
+    bash scripts/python.sh bench/server_requests.py SCENE [--seconds 2] [--others N] [--kinds IMAGE] [--no-build]
 
 SCENE is one of
   idle      the scene alone (the wallpaper and a titled window in front)
@@ -37,15 +36,11 @@ import signal
 import sys
 import time
 from collections import Counter
-from pathlib import Path
 
-REPO = Path(__file__).resolve().parents[1]
-sys.path.insert(0, str(REPO / "e2e"))
-
-from costs import builds, server_trace  # noqa: E402
-from costs.scenes import CHANGE_PERIOD_SECONDS, SETTLE_SECONDS, Scene, programs_of  # noqa: E402
-from nuppel_e2e.desktop import Desktop  # noqa: E402
-from nuppel_e2e.locations import Build  # noqa: E402
+from costs import builds, server_trace
+from costs.scenes import CHANGE_PERIOD_SECONDS, SETTLE_SECONDS, Scene, programs_of
+from nuppel_e2e.desktop import Desktop
+from nuppel_e2e.locations import Build
 
 log = logging.getLogger("bench")
 

@@ -1,10 +1,9 @@
-#!/usr/bin/python3
 """Weeks of use in minutes: nuppel.exe built with a 20 ms main tick (the
 mingw-soak preset) runs under Wine for at least 10,000 ticks while the
 harness keeps changing the desktop under it, and its GDI objects, windows and
 private memory must be where they were before.
 
-    bench/soak.py [--ticks N] [--only "PART..."] [--no-build]
+    bash scripts/python.sh bench/soak.py [--ticks N] [--only "PART..."] [--no-build]
 
 PARTS of a round: windows menu away option about (all by default).
 
@@ -46,16 +45,13 @@ import re
 import subprocess
 import sys
 import time
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
-
-from nuppel_e2e import nuppel, processes  # noqa: E402
-from nuppel_e2e.desktop import Desktop  # noqa: E402
-from nuppel_e2e.harness import HarnessError  # noqa: E402
-from nuppel_e2e.locations import REPO, Build, bench_artifacts  # noqa: E402
-from nuppel_e2e.polling import Timeout, wait_for  # noqa: E402
-from nuppel_e2e.sprites import SEATED  # noqa: E402
+from nuppel_e2e import nuppel, processes
+from nuppel_e2e.desktop import Desktop
+from nuppel_e2e.harness import HarnessError
+from nuppel_e2e.locations import REPO, Build, bench_artifacts
+from nuppel_e2e.polling import Timeout, wait_for
+from nuppel_e2e.sprites import SEATED
 
 log = logging.getLogger("e2e")
 

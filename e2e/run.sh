@@ -12,4 +12,4 @@ set -euo pipefail
 cd "$(dirname "$0")"
 cpus=$(nproc)
 jobs=${E2E_JOBS:-$((cpus < 8 ? cpus : 8))}
-exec /usr/bin/python3 -m pytest -n "$jobs" "$@"
+exec bash ../scripts/python.sh -m pytest -n "$jobs" "$@"

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """Plays a short scene with nuppel.exe on a virtual X server under Wine and
 records it for the documentation:
 
@@ -30,13 +29,11 @@ import threading
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
-
-from nuppel_e2e import images, nuppel  # noqa: E402
-from nuppel_e2e.desktop import Desktop  # noqa: E402
-from nuppel_e2e.locations import REPO, Build  # noqa: E402
-from nuppel_e2e.polling import wait_for  # noqa: E402
-from nuppel_e2e.sprites import LYING, PERCH_FRAME, PERCH_SHEET, SEATED  # noqa: E402
+from nuppel_e2e import images, nuppel
+from nuppel_e2e.desktop import Desktop
+from nuppel_e2e.locations import REPO, Build
+from nuppel_e2e.polling import wait_for
+from nuppel_e2e.sprites import LYING, PERCH_FRAME, PERCH_SHEET, SEATED
 
 log = logging.getLogger("e2e")
 

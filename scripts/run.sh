@@ -20,7 +20,7 @@ build() {
 
 build
 if [[ -n ${DISPLAY:-} ]]; then
-  exec /usr/bin/python3 scripts/run_on_display.py
+  exec bash scripts/python.sh scripts/run_on_display.py
 else
-  exec /usr/bin/python3 scripts/demo.py
+  exec bash scripts/python.sh scripts/demo.py
 fi

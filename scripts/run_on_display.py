@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """Runs nuppel.exe on the X display in $DISPLAY, in the Wine virtual desktop
 of a prefix kept between runs (a copy of the end-to-end stage's template, in
 its cache), until it is ended from its tray menu or with Ctrl-C."""
@@ -7,12 +6,9 @@ import os
 import signal
 import subprocess
 import sys
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
-
-from nuppel_e2e import wine  # noqa: E402
-from nuppel_e2e.locations import Build  # noqa: E402
+from nuppel_e2e import wine
+from nuppel_e2e.locations import Build
 
 
 def main():

@@ -25,6 +25,9 @@ packages=(
   libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxfixes3 libxinerama1 libxxf86vm1 libgl1
   xvfb xauth xdotool x11-utils imagemagick
   libstb-dev fonts-ipafont-gothic librsvg2-bin python3 python3-pil
+  # the Python environment of scripts/python.sh: a venv with the system's
+  # packages, the end-to-end package installed into it without an index
+  python3-venv python3-setuptools python3-wheel
   # the end-to-end stage: pytest, parallel cases, process figures
   python3-pytest python3-pytest-xdist python3-psutil
   locales

@@ -67,12 +67,12 @@ total_start=$SECONDS
 if step setup bash scripts/setup.sh; then
   step "lint (clang-format, clang-tidy, shellcheck)" bash scripts/lint.sh
   step "unit tests (linux-test, sanitizers)" native
-  step "end-to-end checks without Wine" /usr/bin/python3 -m pytest -q e2e/selftest
-  step "benchmark arithmetic (bench/tests)" /usr/bin/python3 -m pytest -q -p no:cacheprovider bench/tests
+  step "end-to-end checks without Wine" bash scripts/python.sh -m pytest -q e2e/selftest
+  step "benchmark arithmetic (bench/tests)" bash scripts/python.sh -m pytest -q -p no:cacheprovider bench/tests
   step "fuzzing${long:+ (long)}" fuzz
   if step "mingw build" mingw; then
     step "end-to-end under Wine" e2e
-    ((${#long[@]})) && step "soak (10,000 ticks under Wine)" /usr/bin/python3 bench/soak.py
+    ((${#long[@]})) && step "soak (10,000 ticks under Wine)" bash scripts/python.sh bench/soak.py
   else
     skip "end-to-end under Wine" "no mingw build"
   fi

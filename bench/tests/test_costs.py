@@ -2,18 +2,14 @@
 figures small enough to check by hand."""
 
 import os
-import sys
 import threading
-from pathlib import Path
 
 import pytest
 
-sys.path[:0] = [str(Path(__file__).resolve().parents[1]), str(Path(__file__).resolve().parents[2] / "e2e")]
-
-from costs import server_trace  # noqa: E402
-from costs.phases import Phase  # noqa: E402
-from costs.processes import DESKTOP, HARNESS, PROGRAM, ROLES, WINESERVER, X_SERVER, image_name  # noqa: E402
-from costs.report import Rounds  # noqa: E402
+from costs import server_trace
+from costs.phases import Phase
+from costs.processes import DESKTOP, HARNESS, PROGRAM, ROLES, WINESERVER, X_SERVER, image_name
+from costs.report import Rounds
 
 
 def phase(name, seconds, **ms):
