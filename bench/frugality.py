@@ -57,8 +57,9 @@ import time
 from costs import builds, report
 from costs.phases import joined, measure
 from costs.scenes import CHANGE_PERIOD_SECONDS, SETTLE_SECONDS, Scene, programs_of
+from nuppel_e2e import logs
 from nuppel_e2e.desktop import Desktop
-from nuppel_e2e.locations import Build
+from nuppel_e2e.locations import Build, bench_artifacts
 from nuppel_e2e.processes import probe
 
 log = logging.getLogger("bench")
@@ -226,10 +227,11 @@ def main(argv=None):
     parser.add_argument("--changes", type=int, default=6, help="changes of target in a change phase (even)")
     builds.add_build_option(parser)
     args = parser.parse_args(argv)
+    artifacts = bench_artifacts("frugality")
+    logs.start(artifacts / "log.txt")
+    log.info("artifacts in %s", artifacts)
     fast, shipped = builds.prepared(args)
     interval = builds.tick_interval_ms(fast)
-    artifacts = builds.artifacts_dir("frugality")
-    log.info("artifacts in %s", artifacts)
 
     load_start = os.getloadavg()
     rounds = []

@@ -39,8 +39,9 @@ from collections import Counter
 
 from costs import builds, server_trace
 from costs.scenes import CHANGE_PERIOD_SECONDS, SETTLE_SECONDS, Scene, programs_of
+from nuppel_e2e import logs
 from nuppel_e2e.desktop import Desktop
-from nuppel_e2e.locations import Build
+from nuppel_e2e.locations import Build, bench_artifacts
 
 log = logging.getLogger("bench")
 
@@ -76,8 +77,9 @@ def main(argv=None):
     )
     builds.add_build_option(parser)
     args = parser.parse_args(argv)
+    artifacts = bench_artifacts(f"requests-{args.scene}")
+    logs.start(artifacts / "log.txt")
     fast, shipped = builds.prepared(args)
-    artifacts = builds.artifacts_dir(f"requests-{args.scene}")
     trace = artifacts / "server.trace"
     log.info("trace in %s", trace)
 

@@ -16,11 +16,9 @@ closed and opened again, the tray menu opens and is dismissed, the character
 is sent away and called back, and the OPTION and ABOUT dialogs are opened
 from the menu and closed, by their buttons and by their close boxes in turn.
 
-The ticks are counted, not estimated: nuppel runs with Wine's relay trace
-limited to the one call each tick makes exactly once (GetWindowLongPtrA for
-the foreground window's dialog procedure); the trace also shows the calls of
-its window procedures, and Wine's error messages are left on, so that a run
-that ends early says what nuppel was doing last.
+The ticks are counted, not estimated, in nuppel's relay trace (see
+nuppel_e2e/ticks.py), which also says what nuppel was doing last when a run
+ends early.
 
 Before and after: warm-up rounds first, until the GDI objects stay put (the
 dialogs, the menu and the perch are made once, and what Wine caches on first
@@ -41,15 +39,14 @@ Exit status 0 when nothing grew, 3 when something did, 1 on an error.
 import argparse
 import logging
 import os
-import re
-import subprocess
 import sys
 import time
 
-from nuppel_e2e import nuppel, processes
+from costs import builds
+from nuppel_e2e import logs, nuppel, processes, ticks
 from nuppel_e2e.desktop import Desktop
-from nuppel_e2e.harness import HarnessError
-from nuppel_e2e.locations import REPO, Build, bench_artifacts
+from nuppel_e2e.harness import HarnessError, rect_arg
+from nuppel_e2e.locations import Build, bench_artifacts
 from nuppel_e2e.polling import Timeout, wait_for
 from nuppel_e2e.sprites import SEATED
 
@@ -62,32 +59,10 @@ PRIVATE_SLACK_KB = 256
 WARM_UP_LIMIT = 40
 NOTEPAD, DIALOG, MAXIMIZED = "メモ帳", "ダイアログ", "最大化"
 NOTEPAD_RECT = (200, 300, 600, 600)
-# The call each tick makes exactly once, as the relay trace shows it.
-TICK_CALL = re.compile(rb":Call user32\.GetWindowLongPtrA\(.*,00000008\) ret=1400")
 
 
 class SoakFailed(Exception):
     pass
-
-
-class TickCounter:
-    """Counts the ticks in the relay trace as it grows."""
-
-    def __init__(self, path):
-        self.path = path
-        self.offset = 0
-        self.count = 0
-        self.partial = b""
-
-    def __call__(self):
-        with open(self.path, "rb") as trace:
-            trace.seek(self.offset)
-            chunk = trace.read()
-        self.offset += len(chunk)
-        lines = (self.partial + chunk).split(b"\n")
-        self.partial = lines.pop()
-        self.count += sum(1 for line in lines if TICK_CALL.search(line))
-        return self.count
 
 
 class Soak:
@@ -96,7 +71,7 @@ class Soak:
         self.h = d.h
         self.interval_ms = interval_ms
         self.process = None
-        self.ticks = TickCounter(d.artifacts / "ticks.trace")
+        self.ticks = None
         self.menu_retries = 0
         self.round_number = 0
         self.untitled = None
@@ -104,11 +79,13 @@ class Soak:
     def fail(self, why):
         """Fails, saying also whether nuppel is still there and what its trace
         ends with."""
+        if self.process is None:
+            raise SoakFailed(f"{why} (nuppel did not start)")
         if self.process.poll() is None:
             raise SoakFailed(f"{why} (nuppel still runs, {self.ticks()} ticks)")
-        tail = (self.d.artifacts / "ticks.trace").read_bytes().splitlines()[-5:]
-        trace = "\n".join(line.decode(errors="replace") for line in tail)
-        raise SoakFailed(f"{why}; nuppel's process is gone after {self.ticks()} ticks; its trace ends with:\n{trace}")
+        raise SoakFailed(
+            f"{why}; nuppel's process is gone after {self.ticks()} ticks; its trace ends with:\n{self.ticks.last_lines(5)}"
+        )
 
     def wait(self, what, seconds, condition):
         try:
@@ -123,46 +100,10 @@ class Soak:
         seconds = max(10, n * self.interval_ms * 10 / 1000)
         self.wait(f"{n} ticks", seconds, lambda: self.ticks() >= want)
 
-    def perch_shown(self):
-        return self.h("find-window", title="Form1", process=nuppel.IMAGE, visible=True)
-
-    def menu_closed(self):
-        return not self.h("windows", class_="#32768", visible=True)
-
-    def dismiss_menu(self):
-        """Escape, which a tick can take away as it can the keys of pick;
-        sent again then, and counted."""
-        for _ in range(4):
-            self.h("post", "WM_KEYDOWN", "0x1b", 0, class_="#32768", visible=True)
-            try:
-                wait_for("the menu to close", 3, self.menu_closed)
-                return
-            except Timeout:
-                self.menu_retries += 1
-        self.fail("the menu stayed open after four Escapes")
-
-    def tray_menu(self):
-        nuppel.open_tray_menu(self.d)
-
     def pick(self, item):
-        """Opens the tray menu and picks an item. The menu's keys are posted,
-        and a tick that falls while the menu is open and repaints (the
-        target's rectangle changed) processes pending events itself: it takes
-        the keys out of the queue before the menu's own loop sees them, and
-        they are lost. With a 20 ms tick that happens now and then; the menu
-        is then dismissed and opened again, up to three times, and the
-        retries are counted."""
-        for _ in range(4):
-            self.tray_menu()
-            self.h("menu-pick", item)
-            try:
-                wait_for("the menu to close", 3, self.menu_closed)
-                return
-            except Timeout:
-                self.menu_retries += 1
-                log.info("the menu did not act on the keys for item %d; dismissed and opened again", item)
-                self.dismiss_menu()
-        self.fail(f"the menu did not act on the keys for item {item}, four times")
+        """Picks ITEM from the tray menu; the keys a tick took away are sent
+        again, up to four times, and counted."""
+        self.menu_retries += nuppel.pick(self.d, item, tries=4)
 
     def click_button(self, title, text):
         """A real click on a dialog's button."""
@@ -181,9 +122,9 @@ class Soak:
         self.wait_ticks(5)
         if self.round_number % 2:
             self.click_button(title, button)
+            self.h("wait-window", title=title, visible=True, gone=True, timeout=5000)
         else:
-            self.h("post", "WM_CLOSE", 0, 0, title=title, visible=True)
-        self.h("wait-window", title=title, visible=True, gone=True, timeout=5000)
+            nuppel.close_window(self.d, title)
 
     def to_front(self, title):
         self.h("front", title=title)
@@ -204,13 +145,13 @@ class Soak:
         self.wait_ticks(5)
         self.to_front(MAXIMIZED)
         self.wait_ticks(10)
-        self.wait("the perch with the maximized window in front", 5, self.perch_shown)
+        self.wait("the perch with the maximized window in front", 5, lambda: nuppel.perch_shown(self.d))
         # The titled window moves and moves back: placed afresh each time,
         # the screen repainted.
         self.h("move", title=NOTEPAD, rect="300,250,700,550")
         self.to_front(NOTEPAD)
         self.wait_ticks(10)
-        self.h("move", title=NOTEPAD, rect="200,300,600,600")
+        self.h("move", title=NOTEPAD, rect=rect_arg(NOTEPAD_RECT))
         self.wait_ticks(5)
         # The untitled and the maximized windows go and come back.
         self.h("close", hwnd=self.untitled)
@@ -223,9 +164,9 @@ class Soak:
         self.wait_ticks(5)
 
     def part_menu(self):
-        self.tray_menu()
+        nuppel.open_tray_menu(self.d)
         self.wait_ticks(3)
-        self.dismiss_menu()
+        self.menu_retries += nuppel.dismiss_menu(self.d, tries=4)
 
     def part_away(self):
         """Sent away and called back: no ticks in between."""
@@ -325,32 +266,15 @@ def snapshot(soak, label, win_pid, unix_pid):
     return least
 
 
-def main_timer_ms(build):
-    cache = (build.dir / "CMakeCache.txt").read_text()
-    found = re.search(r"^NUPPEL_MAIN_TIMER_MS:STRING=(\d+)$", cache, re.M)
-    if not found:
-        raise SoakFailed(f"{build.dir} has no NUPPEL_MAIN_TIMER_MS")
-    return int(found.group(1))
-
-
 def start(d, soak, build):
     """The desktop of the soak, then nuppel with its tick trace; the
     background shot and nuppel's Windows and Unix pids."""
     d.h("open", title=DIALOG, dialog=True)
     soak.open_untitled()
     d.h("open", title=MAXIMIZED, maximized=True)
-    d.h("open", title=NOTEPAD, rect=",".join(map(str, NOTEPAD_RECT)))
+    d.h("open", title=NOTEPAD, rect=rect_arg(NOTEPAD_RECT))
     bg = d.screenshot("background").image
-    # Relay traces only the calls named in the registry, and only of a
-    # process started with +relay.
-    d.h("reg-set", key=r"Software\Wine\Debug", value="RelayInclude", data="user32.GetWindowLongPtrA")
-    soak.process = d.wine(
-        [build.nuppel_exe],
-        env={"WINEDEBUG": "+relay"},
-        stdout=d.output_file("nuppel.out"),
-        stderr=d.output_file("ticks.trace"),
-    )
-    wait_for("nuppel's main window", 30, lambda: nuppel.main_window(d))
+    soak.process, soak.ticks = ticks.start_counted(d, build.nuppel_exe)
     win_pids = d.h("pids", process=nuppel.IMAGE)
     unix_pids = processes.unix_pids(d.prefix, nuppel.IMAGE)
     if len(win_pids) != 1 or len(unix_pids) != 1:
@@ -421,22 +345,15 @@ def report(soak, only, warm_rounds, before, after, seconds):
 
 
 def run(args):
-    build = Build.at(os.environ.get("NUPPEL_BUILD_DIR") or REPO / "build" / "mingw-soak")
-    if args.build:
-        jobs = str(os.cpu_count())
-        for step in (["cmake", "--preset", "mingw-soak"], ["cmake", "--build", "--preset", "mingw-soak", "-j", jobs]):
-            if subprocess.run(step, cwd=REPO, stdout=subprocess.DEVNULL).returncode != 0:
-                raise SoakFailed("the mingw-soak build failed")
-    interval_ms = main_timer_ms(build)
+    artifacts = bench_artifacts("soak")
+    logs.start(artifacts / "log.txt")
+    log.info("artifacts in %s", artifacts)
+    if not args.no_build:
+        builds.build(("mingw-soak",))
+    build = Build.at(builds.fast_build_dir())
+    interval_ms = builds.tick_interval_ms(build.dir)
     if not build.probe_exe.is_file():
         raise SoakFailed(f"no {build.probe_exe}")
-    artifacts = bench_artifacts("soak")
-    handler = logging.StreamHandler()
-    handler.setFormatter(logging.Formatter("[%(asctime)s.%(msecs)03d] %(message)s", "%H:%M:%S"))
-    log.addHandler(handler)
-    log.addHandler(logging.FileHandler(artifacts / "log.txt"))
-    log.setLevel(logging.INFO)
-    log.info("artifacts in %s", artifacts)
     started = time.monotonic()
     parts = args.only.split() if args.only else list(PARTS)
     with Desktop("soak", artifacts, build=build) as d:
@@ -455,14 +372,14 @@ def main():
     parser = argparse.ArgumentParser(description="the soak run: 10,000 fast ticks under Wine, nothing may grow")
     parser.add_argument("--ticks", type=int, default=10000)
     parser.add_argument("--only", help=f"parts of a round to run after the warm-up ({' '.join(PARTS)})")
-    parser.add_argument("--no-build", dest="build", action="store_false")
+    builds.add_build_option(parser)
     args = parser.parse_args()
     for part in (args.only or "").split():
         if part not in PARTS:
             parser.error(f"no part {part!r} (parts: {' '.join(PARTS)})")
     try:
         return run(args)
-    except SoakFailed as error:
+    except (SoakFailed, RuntimeError) as error:
         log.error("FAIL: %s", error)
         print(f"soak: FAILED: {error}", file=sys.stderr)
         return 1

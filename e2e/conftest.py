@@ -17,7 +17,7 @@ import signal
 
 import pytest
 
-from nuppel_e2e import locations
+from nuppel_e2e import locations, logs
 from nuppel_e2e.desktop import Desktop
 from nuppel_e2e.locations import Build
 
@@ -41,8 +41,7 @@ def artifacts(request):
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True, exist_ok=True)
     request.node.user_properties += [("case", case_name(request.node)), ("artifacts", str(folder))]
-    handler = logging.FileHandler(folder / "log.txt", encoding="utf-8")
-    handler.setFormatter(logging.Formatter("[%(asctime)s.%(msecs)03d] %(message)s", "%H:%M:%S"))
+    handler = logs.file_handler(folder / "log.txt")
     logger = logging.getLogger("e2e")
     logger.setLevel(logging.DEBUG)
     logger.addHandler(handler)

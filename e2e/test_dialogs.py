@@ -16,19 +16,11 @@ DIALOGS = ((nuppel.OPTION, "OPTION", "option"), (nuppel.ABOUT, "何かご用？"
 LARGE_MESSAGE_FONT = -24
 
 
-def pick(d, item):
-    """Picks ITEM from the tray menu and waits for the menu to close, so that
-    the next look for an open menu does not find this one on its way out."""
-    nuppel.open_tray_menu(d)
-    d.h("menu-pick", item)
-    d.h("wait-window", class_="#32768", visible=True, gone=True, timeout=5000)
-
-
 def start_away(d):
     """nuppel started and sent away: nothing of it on the screen but its tray
     icon and the dialogs it opens."""
     process = nuppel.start(d)
-    pick(d, nuppel.SEND_AWAY)
+    nuppel.pick(d, nuppel.SEND_AWAY)
     wait_for("the perch to be hidden", 5, lambda: nuppel.perch_window(d).int("visible") == 0)
     return process
 
@@ -38,7 +30,7 @@ def dialog_picture(d, item, title, name):
     painted (two looks in a row alike) with the portrait blanked out (it
     blinks on its own clock), keeps it as NAME.png and closes the dialog
     again. Answers (rect, picture)."""
-    pick(d, item)
+    nuppel.pick(d, item)
     records = d.h.records("texts", title=title, visible=True, timeout=5000)
     rect = records[0].rect
     portraits = [c.rect for c in records[1:] if c.get("class") == "Static" and not c.get("text")]
@@ -61,8 +53,7 @@ def dialog_picture(d, item, title, name):
 
     picture = wait_for(f"{title} painted", 10, settled)
     picture.save(d.artifacts / f"{name}.png")
-    d.h("post", "WM_CLOSE", 0, 0, title=title, process=nuppel.IMAGE)
-    d.h("wait-window", title=title, visible=True, gone=True, timeout=5000)
+    nuppel.close_window(d, title)
     return rect, picture
 
 
@@ -72,7 +63,7 @@ def test_dialog_font_ignores_the_message_font(desktop):
     d.xdotool("mousemove", 5, 5)
     process = start_away(d)
     before = {title: dialog_picture(d, item, title, name) for item, title, name in DIALOGS}
-    pick(d, nuppel.END)
+    nuppel.pick(d, nuppel.END)
     nuppel.wait_exit(d, process)
 
     font = d.h.record("message-font", height=LARGE_MESSAGE_FONT)

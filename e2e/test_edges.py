@@ -7,6 +7,7 @@ import logging
 import pytest
 
 from nuppel_e2e import images, nuppel
+from nuppel_e2e.harness import rect_arg
 from nuppel_e2e.polling import Miss, wait_for
 from nuppel_e2e.sprites import HOLDING_LEFT, HOLDING_RIGHT, LYING, SEATED
 
@@ -14,10 +15,6 @@ log = logging.getLogger("e2e")
 
 NOTEPAD = "メモ帳"
 WINDOW = (200, 300, 600, 600)
-
-
-def rect_arg(rect):
-    return ",".join(map(str, rect))
 
 
 def over_window(d, rect, **options):

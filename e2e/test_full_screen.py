@@ -7,6 +7,7 @@ notifications, so the window's geometry is what counts here."""
 import pytest
 
 from nuppel_e2e import nuppel
+from nuppel_e2e.harness import rect_arg
 from nuppel_e2e.polling import Miss, holds_for, wait_for
 from nuppel_e2e.sprites import SEATED
 
@@ -16,10 +17,6 @@ WINDOW = (200, 300, 600, 600)
 FILM = "Film"
 FILM_COLOUR = (16, 32, 48)
 SCREEN = (0, 0, 1024, 768)
-
-
-def rect_arg(rect):
-    return ",".join(map(str, rect))
 
 
 def only_the_film(d):

@@ -7,6 +7,7 @@ from dataclasses import dataclass
 import pytest
 
 from nuppel_e2e import images, nuppel
+from nuppel_e2e.harness import rect_arg
 from nuppel_e2e.polling import Miss, Timeout, wait_for
 from nuppel_e2e.sprites import SEATED
 
@@ -18,10 +19,6 @@ def wide_rect(top):
     """A wide window, so that the two characters, each at a random column of
     its top edge, seldom land on each other."""
     return (20, top, 1004, top + 300)
-
-
-def rect_arg(rect):
-    return ",".join(map(str, rect))
 
 
 @dataclass
@@ -139,7 +136,7 @@ def end_by_its_menu(d, copy):
     d.h("post", "WM_MOUSEMOVE", 0, nuppel.WM_RBUTTONUP, hwnd=copy.hwnd)
     menu = d.h.record("wait-menu", timeout=5000)
     assert menu.int("pid") == copy.pid, "the menu that opened is another process's"
-    d.h("menu-pick", 3)
+    d.h("menu-pick", nuppel.END)
 
 
 def end_by_a_close_request(d, copy):

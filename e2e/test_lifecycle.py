@@ -3,23 +3,19 @@ its hidden main window, ends on a close request, and copes with settings
 that are not numbers."""
 
 from nuppel_e2e import images, nuppel
+from nuppel_e2e.harness import rect_arg
 from nuppel_e2e.polling import wait_for
 from nuppel_e2e.sprites import SEATED
 
 NOTEPAD = "メモ帳"
 MAXIMIZED = "最大化"
 WINDOW = (200, 300, 600, 600)
-WINDOW_ARG = "200,300,600,600"
 WS_EX_TOOLWINDOW = 0x80
-
-
-def perch_shown(d):
-    return d.h.record("find-window", title="Form1", process=nuppel.IMAGE, visible=True)
 
 
 def test_starts_without_window_or_taskbar_button(desktop):
     d = desktop
-    d.h("open", title=NOTEPAD, rect=WINDOW_ARG)
+    d.h("open", title=NOTEPAD, rect=rect_arg(WINDOW))
     buttons_before = nuppel.taskbar_buttons(d)
     before = d.screenshot("before")
     nuppel.start(d)
@@ -43,7 +39,7 @@ def test_starts_without_window_or_taskbar_button(desktop):
 
 def test_close_request_ends_it(desktop):
     d = desktop
-    d.h("open", title=NOTEPAD, rect=WINDOW_ARG)
+    d.h("open", title=NOTEPAD, rect=rect_arg(WINDOW))
     process = nuppel.start(d)
     nuppel.close(d)
     nuppel.wait_exit(d, process, 10)
@@ -56,7 +52,7 @@ def test_close_request_saves_perch_position(desktop):
     d = desktop
     d.h("open", title=MAXIMIZED, maximized=True)
     process = nuppel.start(d)
-    wait_for("the perch window", 6, lambda: perch_shown(d))
+    wait_for("the perch window", 6, lambda: nuppel.perch_shown(d))
     left, top, _, _ = nuppel.perch_window(d).rect
     nuppel.close(d)
     nuppel.wait_exit(d, process, 10)
@@ -73,12 +69,12 @@ def test_settings_that_are_no_numbers(desktop):
     d = desktop
     for name, data in (("option2", "abc"), ("option3", ""), ("mleft5", "x1"), ("mtop5", "--")):
         nuppel.reg_set(d, name, data)
-    d.h("open", title=NOTEPAD, rect=WINDOW_ARG)
+    d.h("open", title=NOTEPAD, rect=rect_arg(WINDOW))
     before = d.screenshot("before")
     nuppel.start(d)
     nuppel.wait_pose(d, 6, SEATED, before.image, WINDOW)
     assert nuppel.running(d), "nuppel ended"
     # And on the perch, whose position settings are junk too.
     d.h("open", title=MAXIMIZED, maximized=True)
-    wait_for("the perch window", 6, lambda: perch_shown(d))
+    wait_for("the perch window", 6, lambda: nuppel.perch_shown(d))
     assert nuppel.running(d), "nuppel ended"

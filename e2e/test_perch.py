@@ -8,7 +8,7 @@ import time
 import pytest
 
 from nuppel_e2e import images, nuppel
-from nuppel_e2e.harness import HarnessError
+from nuppel_e2e.harness import HarnessError, rect_arg
 from nuppel_e2e.polling import Miss, holds_for, wait_for
 from nuppel_e2e.sprites import PERCH_FRAME, PERCH_SHEET, SEATED
 
@@ -79,8 +79,7 @@ def test_click_on_perch_talks(desktop):
     said = said_in(box)
     assert said in TALKS or any(re.fullmatch(p, said, re.DOTALL) for p in TALK_PATTERNS), f"it says something else: {said!r}"
     assert any(c.get("class") == "Button" and c["text"] == "OK" for c in box[1:]), f"no OK button: {box}"
-    d.h("post", "WM_CLOSE", 0, 0, title=TALK_TITLE, visible=True)
-    d.h("wait-window", title=TALK_TITLE, visible=True, gone=True, timeout=5000)
+    nuppel.close_window(d, TALK_TITLE)
     assert nuppel.running(d), "nuppel ended"
 
 
@@ -224,7 +223,7 @@ def test_window_in_front_during_a_drag_keeps_the_users_place(desktop):
     wait_for(f"the store to hold {held}", 4, lambda: stored_position_is(d, held))
 
     window = (200, 300, 600, 600)
-    d.h("open", title="メモ帳", rect="%d,%d,%d,%d" % window)
+    d.h("open", title="メモ帳", rect=rect_arg(window))
     wait_for("the perch to be parked", 4, lambda: perch_parked(d))
     # The hand goes on and lets go.
     d.xdotool(*[a for i in range(1, 6) for a in ("mousemove", grip[0] - 200 - 20 * i, grip[1] - 150, "sleep", "0.12")])
@@ -335,7 +334,7 @@ def test_shows_what_lies_below_once_the_window_there_goes(desktop, goes):
     want = nuppel.default_perch_position(d)
     bar_top = d.h.record("find-window", class_="Shell_TrayWnd", visible=True).rect[1]
     below = "下のウィンドウ"
-    d.h("open", title=below, rect="%d,%d,%d,%d" % (want[0] - 40, want[1] - 40, want[0] + 150, bar_top), color="2060c0", noactivate=True)
+    d.h("open", title=below, rect=rect_arg((want[0] - 40, want[1] - 40, want[0] + 150, bar_top)), color="2060c0", noactivate=True)
     wait_for(f"{strip} still in front", 5, lambda: d.h.record("foreground")["title"] == strip)
     covered = d.screenshot("with-the-window")
     nuppel.start(d)

@@ -6,6 +6,7 @@ import logging
 import time
 
 from nuppel_e2e import images, nuppel, wine
+from nuppel_e2e.harness import rect_arg
 from nuppel_e2e.polling import holds_for, wait_for
 from nuppel_e2e.sprites import SEATED
 
@@ -23,7 +24,7 @@ class Seated:
 
     def __init__(self, d, sit=True):
         self.d = d
-        d.h("open", title="メモ帳", rect=",".join(map(str, WINDOW)))
+        d.h("open", title="メモ帳", rect=rect_arg(WINDOW))
         self.bg = d.screenshot("background")
         self.process = nuppel.start(d)
         if sit:
@@ -65,8 +66,7 @@ def test_send_away_and_call_back(desktop):
     def sprite_block_is_wallpaper():
         return images.shows_wallpaper(d.screenshot("wiped").image, seated.block())
 
-    nuppel.open_tray_menu(d)
-    d.h("menu-pick", nuppel.SEND_AWAY)
+    nuppel.pick(d, nuppel.SEND_AWAY)
     # The sprite is wiped at once and no tick draws it again while away.
     wait_for("the sprite to be wiped", 3, sprite_block_is_wallpaper)
     deadline = time.monotonic() + 3
@@ -75,8 +75,7 @@ def test_send_away_and_call_back(desktop):
         assert clean, f"the sprite came back while away: {clean!r}"
     nuppel.open_tray_menu(d)
     expect_menu(d, MENU_ITEMS_AWAY, "menu-away")
-    nuppel.open_tray_menu(d)
-    d.h("menu-pick", nuppel.SEND_AWAY)
+    nuppel.pick(d, nuppel.SEND_AWAY)
     # Back on the next tick, placed afresh somewhere on the same edge.
     nuppel.wait_pose(d, 4, SEATED, seated.bg.image, WINDOW)
     nuppel.open_tray_menu(d)
@@ -90,8 +89,7 @@ def test_end_wipes_removes_icon_and_ends(desktop):
     wait_for("the tray icon", 5, lambda: images.differ_in(seated.bg.image, d.screenshot("tray").image, nuppel.TRAY_REGION))
     seated.sit()
     d.screenshot("with-icon")
-    nuppel.open_tray_menu(d)
-    d.h("menu-pick", nuppel.END)
+    nuppel.pick(d, nuppel.END)
     nuppel.wait_exit(d, seated.process, 10)
     after = d.screenshot("ended").image
     gone = images.same_in(seated.bg.image, after, nuppel.TRAY_REGION)
@@ -133,8 +131,7 @@ def open_dialog(d, seated, item, title, shot_name):
     """Picks ITEM from the tray menu and waits for the dialog TITLE to show;
     checks that it is in the middle of the screen (to a pixel, as the halves
     of an odd size round); its description and children."""
-    nuppel.open_tray_menu(d)
-    d.h("menu-pick", item)
+    nuppel.pick(d, item)
     dialog = d.h.records("texts", title=title, visible=True, timeout=5000)
     left, top, right, bottom = dialog[0].rect
     region = (left, top, right - left, bottom - top)

@@ -5,6 +5,7 @@ notepad keeps its text however often it is moved under the character."""
 import time
 
 from nuppel_e2e import images, nuppel
+from nuppel_e2e.harness import rect_arg
 from nuppel_e2e.polling import Miss, wait_for
 from nuppel_e2e.sprites import SEATED
 
@@ -13,10 +14,6 @@ OTHER = "別の窓"
 HUNG_RECT = (200, 300, 600, 600)
 OTHER_RECT = (650, 300, 950, 600)
 HANG_MS = 30000
-
-
-def rect_arg(rect):
-    return ",".join(map(str, rect))
 
 
 def responds(d, hwnd):
@@ -32,13 +29,6 @@ def in_front(d, **query):
     front = d.h.record("foreground")
     wanted = d.h.record("find-window", **query)
     return front if front["hwnd"] == wanted["hwnd"] else Miss(f"{front['title']} in front")
-
-
-def at_rest(d, name):
-    """A screenshot that the next one agrees with: every window has painted."""
-    first, second = d.screenshot(), d.screenshot(name)
-    same = images.same_in(first.image, second.image, (0, 0) + second.image.size)
-    return second if same else same
 
 
 def test_a_program_that_stops_responding_holds_nothing_up(desktop):
@@ -65,8 +55,7 @@ def test_a_program_that_stops_responding_holds_nothing_up(desktop):
     clean = images.same_in(hung_bg.image, shot.image, sprite_block(seen))
     assert clean, f"the sprite left a piece on the hung window: {clean!r}"
 
-    nuppel.open_tray_menu(d)
-    d.h("menu-pick", nuppel.END)
+    nuppel.pick(d, nuppel.END)
     nuppel.wait_exit(d, process, 10)
     hung_for = time.monotonic() - hang_began
     assert hung_for < HANG_MS / 1000 - 5, f"END took until the hang was nearly over ({hung_for:.1f} s)"
@@ -117,7 +106,7 @@ def test_notepad_keeps_its_text_when_moved_under_the_character(desktop, artifact
     places = [(x, y, x + w, y + h) for x, y in ((xs[0], ys[0]), (xs[1], ys[1]), (xs[1], ys[0]), (xs[0], ys[1]))]
     place = places[0]
     d.h("move-any", hwnd=pad["hwnd"], rect=rect_arg(place))
-    bg = wait_for("notepad at rest", 10, lambda: at_rest(d, "notepad")).image
+    bg = wait_for("notepad at rest", 10, lambda: nuppel.at_rest(d, name="notepad")).image
     nuppel.start(d)
     nuppel.wait_pose(d, 8, SEATED, bg, place)
 

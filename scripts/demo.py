@@ -25,12 +25,12 @@ import os
 import shutil
 import subprocess
 import sys
-import threading
 import time
 from pathlib import Path
 
-from nuppel_e2e import images, nuppel
+from nuppel_e2e import logs, nuppel, recording, screen
 from nuppel_e2e.desktop import Desktop
+from nuppel_e2e.harness import rect_arg
 from nuppel_e2e.locations import REPO, Build
 from nuppel_e2e.polling import wait_for
 from nuppel_e2e.sprites import LYING, PERCH_FRAME, PERCH_SHEET, SEATED
@@ -65,102 +65,16 @@ LIE_TOP = 62
 BEFORE_NEXT_TICK = 0.7
 
 
-def ltrb(rect):
-    return ",".join(map(str, rect))
-
-
 def hold(seconds):
     """The scene stays as it is for the viewer."""
     time.sleep(seconds)
-
-
-class Recorder:
-    """Grabs the screen every FRAME_SECONDS on a thread of its own; each file
-    is named by its number and the time it was taken (ns)."""
-
-    def __init__(self, d):
-        self.d = d
-        self.stop_asked = threading.Event()
-        self.thread = None
-
-    def _record(self):
-        n = i = 0
-        start = time.monotonic()
-        while not self.stop_asked.is_set():
-            path = FRAMES / f"{n:05d}-{time.time_ns()}.ppm"
-            subprocess.run(["import", "-display", self.d.display, "-window", "root", str(path)], stderr=subprocess.DEVNULL)
-            n, i = n + 1, i + 1
-            wait = start + i * FRAME_SECONDS - time.monotonic()
-            if wait <= 0:
-                # Behind schedule (a slow grab): carry on from now.
-                start, i = time.monotonic(), 0
-            else:
-                self.stop_asked.wait(wait)
-
-    def start(self):
-        shutil.rmtree(FRAMES, ignore_errors=True)
-        FRAMES.mkdir(parents=True)
-        self.thread = threading.Thread(target=self._record, daemon=True)
-        self.thread.start()
-        wait_for("the first frame", 5, lambda: any(FRAMES.glob("*.ppm")))
-        log.info("recording")
-
-    def stop(self):
-        if self.thread is not None:
-            self.stop_asked.set()
-            self.thread.join(10)
-            self.thread = None
-
-
-def make_gif():
-    """Starts making the animation; each picture shows for as long as it was
-    on screen while recording (a frame that repeats the one before it only
-    adds to its time), the last one a little longer, before the loop starts
-    again. Returns the convert process and the number of frames recorded."""
-    frames = sorted(FRAMES.glob("*.ppm"))
-    kept, last_sum = [], None
-    for f in frames:
-        digest = hashlib.md5(f.read_bytes()).digest()
-        if digest != last_sum:
-            kept.append(f)
-            last_sum = digest
-    if len(kept) < 2:
-        raise RuntimeError(f"only {len(kept)} different frames were recorded")
-
-    def taken(f):
-        return int(f.stem.split("-")[1])
-
-    end = taken(frames[-1])
-    args = []
-    for i, f in enumerate(kept):
-        if i + 1 < len(kept):
-            delay = (taken(kept[i + 1]) - taken(f) + 5_000_000) // 10_000_000
-        else:
-            delay = (end - taken(f) + 5_000_000) // 10_000_000 + int(FRAME_SECONDS * 100) + 60
-        args += ["-delay", str(delay), str(f)]
-    log.info("demo.gif: %d frames recorded, %d different", len(frames), len(kept))
-    command = ["convert", *args, "+dither", "+remap", "-layers", "Optimize", "-loop", "0", str(STAGE / "demo.gif")]
-    return subprocess.Popen(command)
 
 
 class Demo:
     def __init__(self, d):
         self.d = d
         self.h = d.h
-        self.recorder = Recorder(d)
-
-    def region_changed(self, before, region):
-        """A fresh shot that differs from BEFORE in the region."""
-        return nuppel.region_changed(self.d, before, region)
-
-    def region_settled(self, region):
-        """Three shots, one after the other, show the same there; the last."""
-        a = self.d.screenshot()
-        b = self.d.screenshot()
-        if not images.same_in(a.image, b.image, region):
-            return False
-        c = self.d.screenshot()
-        return c if images.same_in(b.image, c.image, region) else False
+        self.recorder = recording.Recorder(d, FRAMES, FRAME_SECONDS)
 
     def wait_dialog(self, title, before, skip=0):
         """Waits for a visible window titled TITLE, for the screen to show it,
@@ -168,9 +82,9 @@ class Demo:
         another) below its top SKIP rows; its description and the last shot."""
         dialog = self.h.record("texts", title=title, visible=True, timeout=5000)
         left, top, right, bottom = dialog.rect
-        wait_for(f"{title} on screen", 5, lambda: self.region_changed(before, (left, top, right - left, bottom - top)))
+        wait_for(f"{title} on screen", 5, lambda: nuppel.region_changed(self.d, before, (left, top, right - left, bottom - top)))
         below = (left, top + skip, right - left, bottom - top - skip)
-        return dialog, wait_for(f"{title} to settle", 5, lambda: self.region_settled(below))
+        return dialog, wait_for(f"{title} to settle", 5, lambda: nuppel.at_rest(self.d, below, looks=3))
 
     def shoot_dialog(self, title, before, out):
         """A picture of nuppel's own window TITLE, which he climbs onto as onto
@@ -181,9 +95,9 @@ class Demo:
         dialog, _ = self.wait_dialog(title, before, legs)
         left, top, right, bottom = dialog.rect
         above = (left, top - SEATED.at, right - left, SEATED.at)
-        wait_for(f"him on {title}", 5, lambda: self.region_changed(before, above))
+        wait_for(f"him on {title}", 5, lambda: nuppel.region_changed(self.d, before, above))
         below = (left, top + legs, right - left, bottom - top - legs)
-        shot = wait_for(f"{title} to settle", 5, lambda: self.region_settled(below))
+        shot = wait_for(f"{title} to settle", 5, lambda: nuppel.at_rest(self.d, below, looks=3))
         crop = f"{right - left}x{bottom - top + SEATED.at}+{left}+{top - SEATED.at}"
         subprocess.run(["convert", str(shot.path), "-crop", crop, "+repage", str(out)], check=True)
 
@@ -191,14 +105,13 @@ class Demo:
         """The sprite check of nuppel.sprite_on_screen, once the screen shows
         something new in the region (a cheap look first: a search that finds
         nothing takes seconds)."""
-        if not self.region_changed(bg, region):
+        if not nuppel.region_changed(self.d, bg, region):
             return False
         return nuppel.sprite_on_screen(self.d, sheet, bg, xs, ys, frames, only_above)
 
     def block_sum(self, region):
-        x, y, w, h = region
         grab = subprocess.run(
-            ["import", "-display", self.d.display, "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", "ppm:-"],
+            screen.grab_command(self.d.display, "ppm:-", region),
             stdout=subprocess.PIPE,
             stderr=subprocess.DEVNULL,
             check=False,
@@ -237,10 +150,6 @@ class Demo:
         hold(3)
         return seen, shot
 
-    def close_window_titled(self, title):
-        self.h("post", "WM_CLOSE", 0, 0, title=title, visible=True)
-        self.h("wait-window", title=title, visible=True, gone=True, timeout=5000)
-
     def play(self):
         d, h = self.d, self.h
         left, top, right, bottom = SEAT_RECT
@@ -249,9 +158,9 @@ class Demo:
 
         # What the screen shows under the sprite in the first two scenes: the
         # window at each place, taken before nuppel is there.
-        h("open", title=WIN_TITLE, color=WIN_COLOR, rect=ltrb(SEAT_RECT))
+        h("open", title=WIN_TITLE, color=WIN_COLOR, rect=rect_arg(SEAT_RECT))
         bg_seat = d.screenshot("bg-seat").image
-        h("move", title=WIN_TITLE, rect=ltrb(lie_rect))
+        h("move", title=WIN_TITLE, rect=rect_arg(lie_rect))
         bg_lie = d.screenshot("bg-lie").image
         self.maximize(WIN_TITLE)
         bg_max = d.screenshot("bg-max").image
@@ -265,7 +174,7 @@ class Demo:
         hold(1.5)
 
         # 1. The window opens and takes the focus; he sits on its top edge.
-        h("open", title=WIN_TITLE, color=WIN_COLOR, rect=ltrb(SEAT_RECT))
+        h("open", title=WIN_TITLE, color=WIN_COLOR, rect=rect_arg(SEAT_RECT))
         xs, ys = SEATED.places(SEAT_RECT)
         above = (left, top - SEATED.at, right - left, SEATED.at)
         seen, _ = self.still("him on the window", "scene-edge.png", 6, lambda: self.sprite_in(bg_seat, above, SEATED.sheet, xs, ys))
@@ -278,7 +187,7 @@ class Demo:
         hold(BEFORE_NEXT_TICK)
         for step in range(1, 6):
             y = top + (LIE_TOP - top) * step // 5
-            h("move", title=WIN_TITLE, rect=ltrb((left, y, right, y + height)))
+            h("move", title=WIN_TITLE, rect=rect_arg((left, y, right, y + height)))
         log.info("glided")
         xs, ys = LYING.places(lie_rect)
         above = (left, LIE_TOP - LYING.at, right - left, LYING.at)
@@ -309,20 +218,19 @@ class Demo:
         self.recorder.stop()
         log.info("recorded")
         # The animation is put together while the dialogs are taken.
-        gif = make_gif()
+        gif = recording.make_gif(FRAMES, STAGE / "demo.gif", FRAME_SECONDS)
         try:
-            self.close_window_titled("ヌッペル")
+            nuppel.close_window(d, "ヌッペル")
             # The pointer out of the way of the dialogs, which are centred.
             d.xdotool("mousemove", 700, 500)
 
             # The tray menu's OPTION and ABOUT dialogs.
             for item, title, name in ((nuppel.OPTION, "OPTION", "options.png"), (nuppel.ABOUT, "何かご用？", "about.png")):
                 before = d.screenshot(f"before-{name[:-4]}").image
-                nuppel.open_tray_menu(d)
-                h("menu-pick", item)
+                nuppel.pick(d, item)
                 self.shoot_dialog(title, before, STAGE / name)
                 log.info("%s taken", title)
-                self.close_window_titled(title)
+                nuppel.close_window(d, title)
         finally:
             if gif.wait() != 0:
                 raise RuntimeError("no animation was made")
@@ -339,11 +247,7 @@ def main():
         return 1
     shutil.rmtree(ARTIFACTS, ignore_errors=True)
     STAGE.mkdir(parents=True)
-    handler = logging.StreamHandler()
-    handler.setFormatter(logging.Formatter("[%(asctime)s.%(msecs)03d] %(message)s", "%H:%M:%S"))
-    log.addHandler(handler)
-    log.addHandler(logging.FileHandler(ARTIFACTS / "log.txt"))
-    log.setLevel(logging.INFO)
+    logs.start(ARTIFACTS / "log.txt")
     with Desktop("demo", ARTIFACTS, build=build, size=SCREEN, wallpaper=False, desktop_color=DESKTOP_COLOR) as d:
         demo = Demo(d)
         try:

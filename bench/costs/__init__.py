@@ -1,7 +1,6 @@
 """What the benchmarks measure with, one role a module:
 
-  builds        the builds measured, their tick interval, a program's DLLs,
-                a run's own artifacts folder
+  builds        the builds measured, their tick interval, a program's DLLs
   processes     a desktop's processes by role (the program, wineserver, the
                 X server, the desktop, the harness, Wine's own) and their
                 processor time per thread, from /proc

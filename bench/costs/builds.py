@@ -2,14 +2,11 @@
 them, the main tick's interval a build was made with, and what a Windows
 program imports."""
 
-import logging
 import os
 import subprocess
-import tempfile
-import time
 from pathlib import Path
 
-REPO = Path(__file__).resolve().parents[2]
+from nuppel_e2e.locations import REPO
 
 
 def fast_build_dir():
@@ -34,9 +31,8 @@ def add_build_option(parser):
 
 
 def prepared(args):
-    """The log's format, and both builds made unless --no-build: the
-    fast-tick build's and the shipped build's directories."""
-    logging.basicConfig(level=logging.INFO, format="[%(asctime)s] %(message)s", datefmt="%H:%M:%S")
+    """Both builds made unless --no-build: the fast-tick build's and the
+    shipped build's directories."""
     if not args.no_build:
         build(("mingw", "mingw-soak"))
     return fast_build_dir(), shipped_build_dir()
@@ -54,10 +50,3 @@ def imports_of(exe):
     out = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", str(exe)], capture_output=True, text=True, check=True).stdout
     return [line.split(":", 1)[1].strip() for line in out.splitlines() if "DLL Name:" in line]
 
-
-def artifacts_dir(name):
-    """A directory of this run's own under build/bench-artifacts (or
-    BENCH_ARTIFACTS): two runs at once must not share one."""
-    base = Path(os.environ.get("BENCH_ARTIFACTS") or REPO / "build/bench-artifacts")
-    base.mkdir(parents=True, exist_ok=True)
-    return Path(tempfile.mkdtemp(prefix=time.strftime(f"{name}-%Y%m%d-%H%M%S-"), dir=base))

@@ -22,6 +22,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 from nuppel_e2e import images, nuppel, sprites
+from nuppel_e2e.harness import rect_arg
 from nuppel_e2e.polling import wait_for
 
 from .processes import HARNESS_IMAGE, DesktopProcesses
@@ -51,10 +52,6 @@ CHANGE_PERIOD_SECONDS = 2.0
 # The move comes just after a period begins, so that the last one's work
 # ends within its period.
 CHANGE_OFFSET_SECONDS = 0.1
-
-
-def rect_text(rect):
-    return ",".join(str(v) for v in rect)
 
 
 @dataclass(frozen=True)
@@ -93,7 +90,7 @@ class Scene:
         self.running = None
         self._process = None
         self.wallpaper = d.h.record("find-window", title="wallpaper", process=HARNESS_IMAGE)
-        d.h("open", title=TARGET_TITLE, rect=rect_text(TARGET_RECT))
+        d.h("open", title=TARGET_TITLE, rect=rect_arg(TARGET_RECT))
         # The screen before anything draws on it, for the sprite checks.
         self.background = d.screenshot("background").image
 
@@ -132,7 +129,7 @@ class Scene:
         straight onto the screen stays there after its program ended."""
         for w in [self.wallpaper["title"], TARGET_TITLE] + self.others:
             rect = self.d.h.record("find-window", title=w, process=HARNESS_IMAGE).rect
-            self.d.h("move", title=w, rect=rect_text(rect))
+            self.d.h("move", title=w, rect=rect_arg(rect))
 
     # ---- what the programs show -----------------------------------------
 
@@ -180,7 +177,7 @@ class Scene:
         running, the screen as they show it is the sprite checks' background."""
         while len(self.others) < count:
             title = f"w{len(self.others) + 1:02d}"
-            self.d.h("open", title=title, rect=rect_text(self.other_rect(len(self.others))), noactivate=True)
+            self.d.h("open", title=title, rect=rect_arg(self.other_rect(len(self.others))), noactivate=True)
             self.others.append(title)
         while len(self.others) > count:
             self.d.h("close", title=self.others.pop())
@@ -192,7 +189,7 @@ class Scene:
         """A change of target: the window in front moves to its other place."""
         self.moves += 1
         rect = MOVED_TARGET_RECT if self.moves % 2 else TARGET_RECT
-        self.d.h("move", title=TARGET_TITLE, rect=rect_text(rect))
+        self.d.h("move", title=TARGET_TITLE, rect=rect_arg(rect))
 
     def change_events(self, changes):
         """The (offset, action) pairs of a phase of CHANGES changes; an even

@@ -8,15 +8,20 @@ The modules, one role each:
   desktop    Desktop: an Xvfb display, a prefix copy, Wine's virtual desktop
              and the serving harness, all torn down by close()
   harness    Harness: the client of nuppel_harness.exe's line protocol;
-             Record: one line of its window descriptions
+             Record: one line of its window descriptions; rect_arg
   polling    wait_for and holds_for, with deadlines; Miss, a falsy answer
              that says why
+  screen     screenshots of the X display
   images     the picture checks on screenshots, plain functions (PIL)
   sprites    the sprite sheets and the poses' geometry, one table
-  nuppel     starting, finding, ending nuppel.exe; its settings, tray menu
-             and perch; polling the screen for its sprite
+  nuppel     starting, finding, ending nuppel.exe; closing its windows; its
+             settings, tray menu (picking an item) and perch; polling the
+             screen for its sprite
+  ticks      nuppel's ticks counted in its relay trace
   processes  a Wine process seen from Linux: its Unix pid, memory, and what
              nuppel_probe.exe says of it
+  recording  the screen recorded while a scene plays, and the GIF of it
+  logs       the log of a run, timed to the millisecond
 
 The stage's own checks, without Wine, are in e2e/selftest. A case, a
 benchmark or a demo opens a Desktop, talks to the harness through

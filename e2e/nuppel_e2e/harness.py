@@ -65,6 +65,12 @@ class Record:
         return self.line
 
 
+def rect_arg(rect):
+    """A rectangle (left, top, right, bottom) as the harness takes it, in
+    --rect and on its own command line: "l,t,r,b"."""
+    return ",".join(map(str, rect))
+
+
 def fields_of(command, words, options):
     """The tab-separated fields of a command: keyword options become --key
     value (underscores as dashes, a trailing underscore dropped: class_),

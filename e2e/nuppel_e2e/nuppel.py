@@ -1,5 +1,6 @@
-"""nuppel.exe on a desktop: starting and ending it, finding its windows, its
-settings, its tray menu and perch, and polling the screen for its sprite."""
+"""nuppel.exe on a desktop: starting and ending it, finding and closing its
+windows, its settings, its tray menu and perch, and polling the screen for
+its sprite."""
 
 import logging
 
@@ -23,19 +24,23 @@ WM_LBUTTONUP = 514
 WM_RBUTTONUP = 517
 # The tray menu's items, from the top.
 SEND_AWAY, OPTION, ABOUT, END = range(4)
+# An open popup menu, as the harness finds it.
+OPEN_MENU = {"class_": "#32768", "visible": True}
+MENU_CLOSE_SECONDS = 5
 # On the 1024 x 768 desktop: the notification area at the right end of the
 # taskbar, and the task buttons left of it.
 TRAY_REGION = (824, 748, 200, 20)
 TASKBAR_BUTTONS_REGION = (0, 748, 824, 20)
 
 
-def start(d, exe=None, output="nuppel.out", env=None):
+def start(d, exe=None, output="nuppel.out", env=None, **popen):
     """Starts nuppel.exe (or EXE) and waits for its main window; returns its
-    process (the Wine loader, which ends with it)."""
+    process (the Wine loader, which ends with it). POPEN goes to Popen (a
+    stderr of its own, say)."""
     exe = exe or d.build.nuppel_exe
     if not exe.is_file():
         raise FileNotFoundError(f"no {exe}")
-    process = d.wine([exe], output=output, env=env)
+    process = d.wine([exe], output=output, env=env, **popen)
     wait_for("nuppel's main window", 30, lambda: main_window(d))
     log.info("nuppel started")
     return process
@@ -69,11 +74,62 @@ def close(d):
     d.h("post", "WM_CLOSE", 0, 0, **MAIN_WINDOW)
 
 
+def close_window(d, title):
+    """Closes its window TITLE (a dialog, the message box) as the close box
+    does, and waits until it is gone."""
+    d.h("post", "WM_CLOSE", 0, 0, title=title, process=IMAGE, visible=True)
+    d.h("wait-window", title=title, visible=True, gone=True, timeout=5000)
+
+
+# ---- the tray menu -----------------------------------------------------------
+
+
 def open_tray_menu(d, button=WM_RBUTTONUP):
     """Opens the tray menu as the shell does on a button's release over the
     icon, and waits for it to be on screen; returns the menu's lines."""
     d.h("post", "WM_MOUSEMOVE", 0, button, **MAIN_WINDOW)
     return d.h("wait-menu", timeout=5000)
+
+
+def menu_closed(d):
+    """Whether the open popup menu closes within MENU_CLOSE_SECONDS."""
+    try:
+        d.h("wait-window", gone=True, timeout=MENU_CLOSE_SECONDS * 1000, **OPEN_MENU)
+        return True
+    except HarnessError:
+        return False
+
+
+def dismiss_menu(d, tries=1):
+    """Escape to the open popup menu, as often as TRIES, until it closes
+    (a tick can take the key away: see pick); how many were sent again.
+    Raises Timeout when the menu stays open."""
+    for attempt in range(tries):
+        d.h("post", "WM_KEYDOWN", "0x1b", 0, **OPEN_MENU)
+        if menu_closed(d):
+            return attempt
+    raise Timeout(f"the menu stayed open after {tries} Escapes")
+
+
+def pick(d, item, tries=1):
+    """Opens the tray menu, picks ITEM with the keyboard and waits for the
+    menu to close; answers how often the menu was opened or dismissed again.
+
+    The menu's keys are posted, and a tick that falls while the menu is open
+    and repaints (the target's rectangle changed) processes pending events
+    itself: it takes the keys out of the queue before the menu's own loop
+    sees them, and they are lost. With a 20 ms tick that happens now and
+    then; with TRIES above one the menu is then dismissed and opened again,
+    up to TRIES times in all. Raises Timeout when the last try fails."""
+    again = 0
+    for attempt in range(tries):
+        open_tray_menu(d)
+        d.h("menu-pick", item)
+        if menu_closed(d):
+            return again
+        log.info("the menu did not act on the keys for item %d; dismissed", item)
+        again += 1 + dismiss_menu(d, tries)
+    raise Timeout(f"the menu did not act on the keys for item {item}, {tries} times")
 
 
 def tray_icons(d, before):
@@ -93,8 +149,7 @@ def menu_of_icon(d, icon):
     x, y, w, h = icon
     d.xdotool("mousemove", x + w // 2, y + h // 2, "click", 3)
     menu = d.h.record("wait-menu", timeout=5000)
-    d.h("post", "WM_KEYDOWN", "0x1b", 0, class_="#32768", visible=True)
-    d.h("wait-window", class_="#32768", visible=True, gone=True, timeout=5000)
+    dismiss_menu(d)
     return menu.int("pid")
 
 
@@ -118,6 +173,12 @@ def stored_value_on_disk(d, name):
 
 def perch_window(d):
     return d.h.record("find-window", title="Form1", process=IMAGE)
+
+
+def perch_shown(d):
+    """The perch window while it is shown; a HarnessError ("not yet" to a
+    poll) while it is hidden."""
+    return d.h.record("find-window", title="Form1", process=IMAGE, visible=True)
 
 
 def default_perch_position(d):
@@ -186,3 +247,16 @@ def region_changed(d, before, region, name=None):
     shot = d.screenshot(name)
     changed = images.differ_in(before, shot.image, region)
     return shot if changed else changed
+
+
+def at_rest(d, region=None, looks=2, name=None):
+    """LOOKS screenshots in a row that agree in REGION (the whole screen by
+    default): every window there has painted; the last one, kept as NAME."""
+    shot = d.screenshot()
+    for look in range(2, looks + 1):
+        now = d.screenshot(name if look == looks else None)
+        same = images.same_in(shot.image, now.image, region or (0, 0) + now.image.size)
+        if not same:
+            return same
+        shot = now
+    return shot

@@ -26,6 +26,13 @@ class Shot:
         return self
 
 
+def grab_command(display, target, region=None):
+    """The command that grabs DISPLAY's whole screen, or REGION (x, y, w, h)
+    of it, into TARGET: a file, or "ppm:-" for its standard output."""
+    crop = [] if region is None else ["-crop", "%dx%d+%d+%d" % (region[2], region[3], region[0], region[1]), "+repage"]
+    return ["import", "-display", display, "-window", "root", *crop, str(target)]
+
+
 def take(display, folder, name=None):
     """The whole screen into FOLDER/NAME.png; unnamed shots are told apart by
     the time they were taken."""
@@ -33,7 +40,7 @@ def take(display, folder, name=None):
     path = folder / f"{name or 'poll-%d' % time.time_ns()}.png"
     with open(folder / "import.log", "ab") as errors:
         done = subprocess.run(
-            ["import", "-display", display, "-window", "root", str(path)],
+            grab_command(display, path),
             stderr=errors,
             stdout=subprocess.DEVNULL,
             timeout=60,

@@ -4,8 +4,10 @@ Wine: a check that cannot fail would let every case pass."""
 import pytest
 from PIL import Image
 
-from nuppel_e2e import images, sprites
-from nuppel_e2e.harness import Record, fields_of
+from nuppel_e2e import images, nuppel, sprites
+from nuppel_e2e.harness import HarnessError, Record, fields_of
+from nuppel_e2e.polling import Timeout
+from nuppel_e2e.ticks import TickCounter
 
 
 def wallpaper(w, h):
@@ -131,3 +133,62 @@ def test_command_fields():
     ]
     with pytest.raises(ValueError):
         fields_of("open", (), {"title": "a\tb"})
+
+
+TICK = b"0024:Call user32.GetWindowLongPtrA(00010066,00000008) ret=140001234\n"
+OTHER_CALL = b"0024:Call user32.GetWindowLongPtrA(00010066,fffffff0) ret=140001234\n"
+
+
+def test_tick_counter_counts_each_tick_once_as_the_trace_grows(tmp_path):
+    trace = tmp_path / "ticks.trace"
+    trace.write_bytes(TICK + OTHER_CALL + TICK[:20])
+    ticks = TickCounter(trace)
+    assert ticks() == 1
+    # The line cut off at the last read counts once it is whole.
+    with open(trace, "ab") as f:
+        f.write(TICK[20:] + b"0024:Ret  window proc\n")
+    assert ticks() == 2
+    assert ticks() == 2
+    assert ticks.last_lines(1) == "0024:Ret  window proc"
+
+
+class MenuDesktop:
+    """A desktop whose tray menu ignores the keys of its first LOST picks and
+    Escapes: the harness's commands, answered as such a menu would."""
+
+    def __init__(self, lost):
+        self.lost = lost
+        self.sent = []
+
+    def h(self, command, *words, **options):
+        self.sent.append(command if command != "post" else words[0])
+        if command == "wait-window" and options.get("gone"):
+            if self.lost:
+                self.lost -= 1
+                raise HarnessError("wait-window: window still there")
+        return []
+
+
+PICK = ["WM_MOUSEMOVE", "wait-menu", "menu-pick", "wait-window"]
+ESCAPE = ["WM_KEYDOWN", "wait-window"]
+
+
+@pytest.mark.parametrize(
+    "lost, again, sent",
+    [
+        (0, 0, PICK),
+        # The pick's keys lost: dismissed by an Escape, then opened again.
+        (1, 1, PICK + ESCAPE + PICK),
+        # The pick's keys and the first Escape lost: one more Escape.
+        (2, 2, PICK + ESCAPE + ESCAPE + PICK),
+    ],
+)
+def test_pick_opens_the_menu_again_when_its_keys_are_lost(lost, again, sent):
+    d = MenuDesktop(lost)
+    assert nuppel.pick(d, nuppel.OPTION, tries=4) == again
+    assert d.sent == sent
+
+
+def test_pick_gives_up_after_its_tries():
+    with pytest.raises(Timeout):
+        nuppel.pick(MenuDesktop(lost=1), nuppel.OPTION)
