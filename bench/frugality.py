@@ -97,7 +97,8 @@ class Run:
                 log.info("%s: ended during the phase, their last part uncounted: %s", name, ", ".join(p.ended))
             if not p.registry_saved:
                 break
-            log.info("%s: wineserver wrote the registry out meanwhile%s", name, ", again" if attempt < REGISTRY_RETRIES else "")
+            again = ", again" if attempt < REGISTRY_RETRIES else ""
+            log.info("%s: wineserver wrote the registry out meanwhile%s", name, again)
         phases[name] = p
 
     def settled_phase(self, phases, name, events=(), seconds=None):
@@ -215,7 +216,8 @@ def footprint_table(results, probes, nuppel_exe):
         f"| GDI objects, windows | {np.get('gdi_table_objects', '?')}, {np.get('user_windows', '?')} "
         f"| {fp.get('gdi_table_objects', '?')}, {fp.get('user_windows', '?')} | | |",
         f"| nuppel.exe size | {size // 1024} KB | | | ≤ {MAX_NUPPEL_EXE_BYTES // 1024} KB: {verdict(met['size'])} |",
-        f"| DLL imports | {', '.join(dlls)} | | | system only: {verdict(met['dlls'])}{' (' + ', '.join(foreign) + ')' if foreign else ''} |",
+        f"| DLL imports | {', '.join(dlls)} | | | system only: {verdict(met['dlls'])}"
+        f"{' (' + ', '.join(foreign) + ')' if foreign else ''} |",
     ]
     return lines, met
 
@@ -253,7 +255,8 @@ def main(argv=None):
         f"at a {interval} ms tick; changes: {args.changes} a phase, one every {CHANGE_PERIOD_SECONDS:g} s, at a "
         f"{builds.tick_interval_ms(shipped)} ms tick"
     )
-    print("load average (1, 5, 15 min) at the start %.2f %.2f %.2f, at the end %.2f %.2f %.2f" % (load_start + load_end))
+    loads = load_start + load_end
+    print("load average (1, 5, 15 min) at the start %.2f %.2f %.2f, at the end %.2f %.2f %.2f" % loads)
     print("figures: median (smallest–largest) of the rounds")
     for table in (report.tick_table(results), report.change_table(results), report.goal_table(results), footprint):
         print()

@@ -86,9 +86,15 @@ def main(argv=None):
     programs = programs_of(fast, shipped)
     # The ticking scenes run the fast-tick build; the change scene the
     # shipped one, as in frugality.py.
-    name = {"idle": None, "moves": None, "floor": "floor", "minimal": "minimal", "edge": "nuppel", "perch": "nuppel"}.get(
-        args.scene, "shipped nuppel"
-    )
+    name = {
+        "idle": None,
+        "floor": "floor",
+        "minimal": "minimal",
+        "edge": "nuppel",
+        "perch": "nuppel",
+        "change": "shipped nuppel",
+        "moves": None,
+    }[args.scene]
     moving = args.scene in ("change", "moves")
     with Desktop("requests", artifacts, build=Build.at(fast), server_trace=trace.name) as d:
         scene = Scene(d, programs, d.xvfb_pid)

@@ -83,9 +83,8 @@ class Soak:
             raise SoakFailed(f"{why} (nuppel did not start)")
         if self.process.poll() is None:
             raise SoakFailed(f"{why} (nuppel still runs, {self.ticks()} ticks)")
-        raise SoakFailed(
-            f"{why}; nuppel's process is gone after {self.ticks()} ticks; its trace ends with:\n{self.ticks.last_lines(5)}"
-        )
+        gone = f"nuppel's process is gone after {self.ticks()} ticks"
+        raise SoakFailed(f"{why}; {gone}; its trace ends with:\n{self.ticks.last_lines(5)}")
 
     def wait(self, what, seconds, condition):
         try:

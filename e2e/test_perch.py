@@ -77,7 +77,8 @@ def test_click_on_perch_talks(desktop):
     box = d.h.records("texts", title=TALK_TITLE, visible=True, timeout=5000)
     d.screenshot("talk")
     said = said_in(box)
-    assert said in TALKS or any(re.fullmatch(p, said, re.DOTALL) for p in TALK_PATTERNS), f"it says something else: {said!r}"
+    known = said in TALKS or any(re.fullmatch(p, said, re.DOTALL) for p in TALK_PATTERNS)
+    assert known, f"it says something else: {said!r}"
     assert any(c.get("class") == "Button" and c["text"] == "OK" for c in box[1:]), f"no OK button: {box}"
     nuppel.close_window(d, TALK_TITLE)
     assert nuppel.running(d), "nuppel ended"
@@ -315,7 +316,9 @@ def test_comes_back_over_another_programs_window(desktop):
     d.wine(["notepad"], output="notepad.out")
     wait_for("Wine's notepad in front", 20, lambda: d.h.record("foreground")["class"] == "Notepad")
     d.h("post", WM_SYSCOMMAND, SC_MAXIMIZE, 0, class_="Notepad", visible=True)
-    wait_for("notepad maximized", 5, lambda: d.h.record("find-window", class_="Notepad", visible=True).rect[:2] == (-4, -4))
+    wait_for(
+        "notepad maximized", 5, lambda: d.h.record("find-window", class_="Notepad", visible=True).rect[:2] == (-4, -4)
+    )
     d.h("front", title=MAXIMIZED)
     wait_figure(d, 3, bg.image, want, only_above=bar_top)
     d.screenshot("back-on-top")
@@ -334,7 +337,8 @@ def test_shows_what_lies_below_once_the_window_there_goes(desktop, goes):
     want = nuppel.default_perch_position(d)
     bar_top = d.h.record("find-window", class_="Shell_TrayWnd", visible=True).rect[1]
     below = "下のウィンドウ"
-    d.h("open", title=below, rect=rect_arg((want[0] - 40, want[1] - 40, want[0] + 150, bar_top)), color="2060c0", noactivate=True)
+    below_rect = (want[0] - 40, want[1] - 40, want[0] + 150, bar_top)
+    d.h("open", title=below, rect=rect_arg(below_rect), color="2060c0", noactivate=True)
     wait_for(f"{strip} still in front", 5, lambda: d.h.record("foreground")["title"] == strip)
     covered = d.screenshot("with-the-window")
     nuppel.start(d)

@@ -86,7 +86,9 @@ def test_end_wipes_removes_icon_and_ends(desktop):
     d = desktop
     seated = Seated(d, sit=False)
     # The icon shows in the notification area.
-    wait_for("the tray icon", 5, lambda: images.differ_in(seated.bg.image, d.screenshot("tray").image, nuppel.TRAY_REGION))
+    wait_for(
+        "the tray icon", 5, lambda: images.differ_in(seated.bg.image, d.screenshot("tray").image, nuppel.TRAY_REGION)
+    )
     seated.sit()
     d.screenshot("with-icon")
     nuppel.pick(d, nuppel.END)

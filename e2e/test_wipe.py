@@ -119,4 +119,6 @@ def test_notepad_keeps_its_text_when_moved_under_the_character(desktop, artifact
         place = new
         _, shot = nuppel.wait_pose(d, 6, SEATED, bg, place)
         shot.keep_as(f"move-{move}")
-        wait_for(f"notepad's text after move {move}", 3, lambda: images.same_in(bg, d.screenshot().image, text_area(place)))
+        wait_for(
+            f"notepad's text after move {move}", 3, lambda: images.same_in(bg, d.screenshot().image, text_area(place))
+        )

@@ -42,7 +42,15 @@ ARTIFACTS = REPO / "build" / "demo"
 FRAMES = ARTIFACTS / "frames"
 # The pictures are made here and go to OUT only when all of them are done.
 STAGE = ARTIFACTS / "media"
-MEDIA = ["demo.gif", "scene-edge.png", "scene-lying.png", "scene-perch.png", "scene-talk.png", "options.png", "about.png"]
+MEDIA = [
+    "demo.gif",
+    "scene-edge.png",
+    "scene-lying.png",
+    "scene-perch.png",
+    "scene-talk.png",
+    "options.png",
+    "about.png",
+]
 
 # A smaller stage than the tests' keeps the animation small.
 SCREEN = (800, 600)
@@ -82,7 +90,8 @@ class Demo:
         another) below its top SKIP rows; its description and the last shot."""
         dialog = self.h.record("texts", title=title, visible=True, timeout=5000)
         left, top, right, bottom = dialog.rect
-        wait_for(f"{title} on screen", 5, lambda: nuppel.region_changed(self.d, before, (left, top, right - left, bottom - top)))
+        region = (left, top, right - left, bottom - top)
+        wait_for(f"{title} on screen", 5, lambda: nuppel.region_changed(self.d, before, region))
         below = (left, top + skip, right - left, bottom - top - skip)
         return dialog, wait_for(f"{title} to settle", 5, lambda: nuppel.at_rest(self.d, below, looks=3))
 
@@ -177,7 +186,9 @@ class Demo:
         h("open", title=WIN_TITLE, color=WIN_COLOR, rect=rect_arg(SEAT_RECT))
         xs, ys = SEATED.places(SEAT_RECT)
         above = (left, top - SEATED.at, right - left, SEATED.at)
-        seen, _ = self.still("him on the window", "scene-edge.png", 6, lambda: self.sprite_in(bg_seat, above, SEATED.sheet, xs, ys))
+        seen, _ = self.still(
+            "him on the window", "scene-edge.png", 6, lambda: self.sprite_in(bg_seat, above, SEATED.sheet, xs, ys)
+        )
 
         # 2. The window glides up near the top of the screen; he lies on it.
         # Until his next tick places him afresh, what was drawn over the
@@ -191,7 +202,9 @@ class Demo:
         log.info("glided")
         xs, ys = LYING.places(lie_rect)
         above = (left, LIE_TOP - LYING.at, right - left, LYING.at)
-        seen, _ = self.still("him lying on the window", "scene-lying.png", 6, lambda: self.sprite_in(bg_lie, above, LYING.sheet, xs, ys))
+        seen, _ = self.still(
+            "him lying on the window", "scene-lying.png", 6, lambda: self.sprite_in(bg_lie, above, LYING.sheet, xs, ys)
+        )
 
         # 3. Maximized: no edge fits, so back to the perch, which shows him
         # over the screen behind it (its lowest rows lie over the taskbar,
@@ -206,7 +219,9 @@ class Demo:
             "him on the perch",
             "scene-perch.png",
             4,
-            lambda: nuppel.sprite_on_screen(d, PERCH_SHEET, bg_max, (perch[0],) * 2, (perch[1],) * 2, (PERCH_FRAME,), bar_top),
+            lambda: nuppel.sprite_on_screen(
+                d, PERCH_SHEET, bg_max, (perch[0],) * 2, (perch[1],) * 2, (PERCH_FRAME,), bar_top
+            ),
         )
 
         # 4. A click on the perch, and he talks.
@@ -243,7 +258,10 @@ class Demo:
 def main():
     build = Build.from_environment()
     if build.missing():
-        print("demo: build nuppel.exe and the harness first (cmake --preset mingw && cmake --build --preset mingw)", file=sys.stderr)
+        print(
+            "demo: build nuppel.exe and the harness first (cmake --preset mingw && cmake --build --preset mingw)",
+            file=sys.stderr,
+        )
         return 1
     shutil.rmtree(ARTIFACTS, ignore_errors=True)
     STAGE.mkdir(parents=True)

@@ -2,8 +2,9 @@
 # Every linter of the tree, each on every file of its language: the C++
 # sources as .clang-format lays them out, clang-tidy's bug-prone and
 # performance checks (.clang-tidy) on what the Linux and the mingw build
-# compile, and the shell scripts clean for shellcheck. Exits non-zero if any
-# finds something.
+# compile, the shell scripts clean for shellcheck (following what they
+# source), and the Python clean for flake8 (its settings in .flake8). Exits
+# non-zero if any finds something.
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,6 +41,7 @@ tidy() {
 rc=0
 files_named -name '*.cpp' -o -name '*.h' | xargs -0 clang-format --dry-run --Werror || rc=1
 { files_named -name '*.sh' && printf '.ci/run\0'; } | xargs -0 shellcheck -x --source-path=SCRIPTDIR || rc=1
+files_named -name '*.py' | xargs -0 flake8 || rc=1
 cmake --preset linux-test >/dev/null && tidy build/linux-test || rc=1
 mapfile -t includes < <(mingw_includes)
 cmake --preset mingw >/dev/null && tidy build/mingw -extra-arg=--target=x86_64-w64-mingw32 "${includes[@]}" || rc=1

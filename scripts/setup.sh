@@ -9,7 +9,7 @@ packages=(
   # libFuzzer: clang and its runtime libraries
   clang libclang-rt-14-dev
   # the lint stage
-  clang-format shellcheck
+  clang-format shellcheck flake8
   mingw-w64
   # Wine, 64-bit for nuppel.exe and the harness, and 32-bit (the i386
   # architecture, added below) for the end-to-end cases' 32-bit program. The

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs every test: installs what is missing, runs the linters (scripts/lint.sh), builds and runs the Linux unit tests under the
-# sanitizers, cross-builds nuppel.exe, and runs the end-to-end tests of the
-# real program under Wine. Prints a summary and exits non-zero if anything
-# failed.
+# Runs every test: installs what is missing, runs the linters (scripts/lint.sh:
+# the C++ sources' layout and clang-tidy, the shell scripts, the Python),
+# builds and runs the Linux unit tests under the sanitizers, cross-builds
+# nuppel.exe, and runs the end-to-end tests of the real program under Wine.
+# Prints a summary and exits non-zero if anything failed.
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -65,7 +66,7 @@ e2e() {
 
 total_start=$SECONDS
 if step setup bash scripts/setup.sh; then
-  step "lint (clang-format, clang-tidy, shellcheck)" bash scripts/lint.sh
+  step "lint (clang-format, clang-tidy, shellcheck, flake8)" bash scripts/lint.sh
   step "unit tests (linux-test, sanitizers)" native
   step "end-to-end checks without Wine" bash scripts/python.sh -m pytest -q e2e/selftest
   step "benchmark arithmetic (bench/tests)" bash scripts/python.sh -m pytest -q -p no:cacheprovider bench/tests
@@ -77,7 +78,7 @@ if step setup bash scripts/setup.sh; then
     skip "end-to-end under Wine" "no mingw build"
   fi
 else
-  skip "lint (clang-format, clang-tidy, shellcheck)" "setup failed"
+  skip "lint (clang-format, clang-tidy, shellcheck, flake8)" "setup failed"
   skip "unit tests (linux-test, sanitizers)" "setup failed"
   skip "mingw build" "setup failed"
   skip "end-to-end under Wine" "setup failed"

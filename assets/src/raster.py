@@ -72,6 +72,7 @@ def nearest_index(palette, first=0):
     at reduced precision and can turn pure white into a near white, which
     the masked composite does not forgive."""
     cache = {}
+
     def index_of(colour):
         if colour not in cache:
             cache[colour] = min(range(first, len(palette)), key=lambda i: sum(

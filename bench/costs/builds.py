@@ -21,7 +21,8 @@ def shipped_build_dir():
 
 def build(presets):
     for preset in presets:
-        for command in (["cmake", "--preset", preset], ["cmake", "--build", "--preset", preset, "-j", str(os.cpu_count())]):
+        jobs = str(os.cpu_count())
+        for command in (["cmake", "--preset", preset], ["cmake", "--build", "--preset", preset, "-j", jobs]):
             if subprocess.run(command, cwd=REPO, stdout=subprocess.DEVNULL).returncode != 0:
                 raise RuntimeError(f"the {preset} build failed: {' '.join(command)}")
 
@@ -47,6 +48,6 @@ def tick_interval_ms(build_dir):
 
 def imports_of(exe):
     """The DLLs the program imports."""
-    out = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", str(exe)], capture_output=True, text=True, check=True).stdout
+    objdump = ["x86_64-w64-mingw32-objdump", "-p", str(exe)]
+    out = subprocess.run(objdump, capture_output=True, text=True, check=True).stdout
     return [line.split(":", 1)[1].strip() for line in out.splitlines() if "DLL Name:" in line]
-

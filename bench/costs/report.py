@@ -126,5 +126,6 @@ def goal_table(rounds):
     for name, what, budget in GOALS:
         verdict = "met" if met[name] else "MISSED"
         lines.append(f"| {what} | {ratio_cell(rounds.ratios(name))} | ≤ × {budget:g} | {verdict} |")
-    lines.append(f"| (own processor time only: an edge tick against the minimal one) | {ratio_cell(rounds.own_ratio_edge())} | | |")
+    own = ratio_cell(rounds.own_ratio_edge())
+    lines.append(f"| (own processor time only: an edge tick against the minimal one) | {own} | | |")
     return lines

@@ -54,8 +54,12 @@ def test_tick_and_change_costs_take_out_their_baselines():
 def test_ratios_are_taken_within_each_round():
     # Round 2's machine is twice as slow: the ratio must not see that.
     rounds = [
-        {"idle": phase("idle", 10), "edge": phase("edge", 10, program=100), "minimal": phase("minimal", 10, program=90)},
-        {"idle": phase("idle", 10), "edge": phase("edge", 10, program=200), "minimal": phase("minimal", 10, program=180)},
+        {
+            "idle": phase("idle", 10),
+            "edge": phase("edge", 10, program=edge),
+            "minimal": phase("minimal", 10, program=minimal),
+        }
+        for edge, minimal in ((100, 90), (200, 180))
     ]
     r = Rounds(rounds, interval_ms=20, changes=2, other_counts=(1,))
     assert r.ratios("edge") == pytest.approx([100 / 90, 100 / 90])

@@ -43,7 +43,7 @@ class Record:
             if not sep:
                 continue
             if key in self.REST_KEYS:
-                self.fields[key] = " ".join([value] + words[i + 1 :])
+                self.fields[key] = " ".join([value] + words[i + 1:])
                 break
             self.fields[key] = value
 
