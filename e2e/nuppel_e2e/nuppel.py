@@ -113,7 +113,9 @@ def dismiss_menu(d, tries=1):
 
 def pick(d, item, tries=1):
     """Opens the tray menu, picks ITEM with the keyboard and waits for the
-    menu to close; answers how often the menu was opened or dismissed again.
+    menu to close, so that the next look for an open menu does not find this
+    one on its way out; answers how often the menu was opened or dismissed
+    again.
 
     The menu's keys are posted, and a tick that falls while the menu is open
     and repaints (the target's rectangle changed) processes pending events
@@ -122,7 +124,7 @@ def pick(d, item, tries=1):
     then; with TRIES above one the menu is then dismissed and opened again,
     up to TRIES times in all. Raises Timeout when the last try fails."""
     again = 0
-    for attempt in range(tries):
+    for _ in range(tries):
         open_tray_menu(d)
         d.h("menu-pick", item)
         if menu_closed(d):
