@@ -4,7 +4,7 @@ that are not numbers."""
 
 from nuppel_e2e import images, nuppel
 from nuppel_e2e.harness import rect_arg
-from nuppel_e2e.polling import wait_for
+from nuppel_e2e.polling import Miss, wait_for
 from nuppel_e2e.sprites import SEATED
 
 NOTEPAD = "メモ帳"
@@ -13,10 +13,17 @@ WINDOW = (200, 300, 600, 600)
 WS_EX_TOOLWINDOW = 0x80
 
 
+def with_the_windows_button(d):
+    """The taskbar's buttons, once the window's has come beside the start
+    button: on a loaded machine the taskbar adds it a moment later."""
+    buttons = nuppel.taskbar_buttons(d)
+    return buttons if len(buttons) == 2 else Miss(f"the taskbar's buttons: {buttons}")
+
+
 def test_starts_without_window_or_taskbar_button(desktop):
     d = desktop
     d.h("open", title=NOTEPAD, rect=rect_arg(WINDOW))
-    buttons_before = nuppel.taskbar_buttons(d)
+    buttons_before = wait_for(f"{NOTEPAD}'s taskbar button", 10, lambda: with_the_windows_button(d))
     before = d.screenshot("before")
     nuppel.start(d)
 

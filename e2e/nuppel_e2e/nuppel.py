@@ -5,7 +5,7 @@ its sprite."""
 import logging
 
 from . import images, sprites, wine
-from .harness import HarnessError
+from .harness import HarnessError, Record
 from .polling import Miss, Timeout, wait_for
 
 log = logging.getLogger("e2e")
@@ -240,8 +240,9 @@ def wait_next_picture(d, pose, bg, seen):
 
 
 def taskbar_buttons(d):
-    """How many buttons the taskbar shows (the start button among them)."""
-    return sum(1 for line in d.h("taskbar") if line.startswith("child visible=1"))
+    """Where the taskbar shows its buttons, the start button's among them
+    (Wine's carry no text): their rectangles, left to right."""
+    return sorted(Record(line).rect for line in d.h("taskbar") if line.startswith("child visible=1"))
 
 
 def region_changed(d, before, region, name=None):
