@@ -52,6 +52,9 @@ public:
     virtual void invalidate(const rect& area) = 0;
     // SHAppBarMessage(ABM_GETTASKBARPOS): fills data.rc; a failure leaves it.
     virtual void taskbar_pos(appbar_data& data) = 0;
+    // The rectangle of the taskbar's own window (Shell_TrayWnd), the one the
+    // user sees; false, and `out` as it was, where there is none.
+    virtual bool taskbar_window_rect(rect& out) = 0;
 
     // The primary screen's size in physical pixels.
     virtual std::int32_t screen_width() = 0;
@@ -61,7 +64,8 @@ public:
     // screen when there is one monitor.
     virtual rect virtual_screen() = 0;
 
-    // The rectangle of each monitor (rcMonitor), in screen pixels.
+    // The rectangle of each monitor (rcMonitor), in screen pixels, the
+    // primary's first.
     virtual std::vector<rect> monitors() = 0;
     // The desktop window, or a window of the shell's own desktop (the thread
     // of GetShellWindow): it covers the screen without being a program in

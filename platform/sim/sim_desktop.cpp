@@ -56,14 +56,27 @@ window_painter noise(std::uint32_t seed) {
 }
 
 sim_desktop::sim_desktop(std::int32_t width, std::int32_t height)
-    : screen_(width, height, black), primary_width_(screen_.width),
-      primary_height_(screen_.height) {
+    : monitors_{{0, 0, std::max(width, 0), std::max(height, 0)}} {
     background_ = next_handle_;
     next_handle_ += 0x10;
-    windows_.push_back(
-        {background_,
-         {{0, 0, screen_.width, screen_.height}, "", 0, solid(background_colour), true, false}});
-    repaint({0, 0, screen_.width, screen_.height});
+    windows_.push_back({background_, {{}, "", 0, solid(background_colour), true, false}});
+    lay_out_screen();
+}
+
+rect sim_desktop::virtual_screen() {
+    return {screen_.left, screen_.top, clamp_to_int32(screen_.right()),
+            clamp_to_int32(screen_.bottom())};
+}
+
+void sim_desktop::lay_out_screen() {
+    rect all = monitors_.front();
+    for (const rect& m : monitors_)
+        all = {std::min(all.left, m.left), std::min(all.top, m.top), std::max(all.right, m.right),
+               std::max(all.bottom, m.bottom)};
+    screen_.reset(all.left, all.top, clamp_to_int32(std::int64_t{all.right} - all.left),
+                  clamp_to_int32(std::int64_t{all.bottom} - all.top), black);
+    windows_.front().traits.bounds = all;
+    repaint(all);
 }
 
 const sim_desktop::window* sim_desktop::find(window_handle wnd) const {
@@ -118,9 +131,16 @@ bool sim_desktop::visible_frame(window_handle wnd, rect& out) {
 
 void sim_desktop::taskbar_pos(appbar_data& data) {
     ++taskbar_queries_;
-    if (taskbar_)
-        if (const window* w = find(*taskbar_))
-            data.rc = w->traits.bounds;
+    rect bounds{};
+    if (taskbar_window_rect(bounds))
+        data.rc = taskbar_answer_.value_or(bounds);
+}
+
+bool sim_desktop::taskbar_window_rect(rect& out) {
+    const window* w = taskbar_ ? find(*taskbar_) : nullptr;
+    if (w)
+        out = w->traits.bounds;
+    return w != nullptr;
 }
 
 int sim_desktop::top_window_at(std::int64_t x, std::int64_t y, window_handle ignore) const {
@@ -148,8 +168,9 @@ std::uint32_t sim_desktop::window_pixel(std::int64_t x, std::int64_t y,
 }
 
 framebuffer sim_desktop::render_windows() const {
-    framebuffer out(screen_.width, screen_.height, black);
-    paint_windows(out, {0, 0, out.width, out.height});
+    framebuffer out;
+    out.reset(screen_.left, screen_.top, screen_.width, screen_.height, black);
+    paint_windows(out, windows_.front().traits.bounds);
     return out;
 }
 
@@ -161,16 +182,13 @@ void sim_desktop::paint_windows(framebuffer& fb, const rect& area) const {
         if (!s.visible || !s.paint)
             continue;
         const box shown = shown_part(s);
-        const std::int64_t x0 = std::max<std::int64_t>({area.left, shown.left, 0});
-        const std::int64_t y0 = std::max<std::int64_t>({area.top, shown.top, 0});
-        const std::int64_t x1 = std::min<std::int64_t>({area.right, shown.right, fb.width});
-        const std::int64_t y1 = std::min<std::int64_t>({area.bottom, shown.bottom, fb.height});
-        for (std::int64_t y = y0; y < y1; ++y) {
-            std::uint32_t* row =
-                &fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width)];
+        const std::int64_t x0 = std::max<std::int64_t>({area.left, shown.left, fb.left});
+        const std::int64_t y0 = std::max<std::int64_t>({area.top, shown.top, fb.top});
+        const std::int64_t x1 = std::min<std::int64_t>({area.right, shown.right, fb.right()});
+        const std::int64_t y1 = std::min<std::int64_t>({area.bottom, shown.bottom, fb.bottom()});
+        for (std::int64_t y = y0; y < y1; ++y)
             for (std::int64_t x = x0; x < x1; ++x)
-                row[x] = s.paint(x - s.bounds.left, y - s.bounds.top);
-        }
+                fb.at(x, y) = s.paint(x - s.bounds.left, y - s.bounds.top);
     }
 }
 
@@ -325,42 +343,60 @@ void sim_desktop::activate(window_handle wnd) {
 
 void sim_desktop::set_taskbar(const rect& bounds, std::uint32_t colour) {
     if (taskbar_ && exists(*taskbar_)) {
+        if (traits(*taskbar_)->bounds == bounds)
+            return;
         set_bounds(*taskbar_, bounds);
-        return;
+    } else {
+        taskbar_ = add_window({bounds, "", 0, solid(colour), true, true});
     }
-    taskbar_ = add_window({bounds, "", 0, solid(colour), true, true});
+    send_display_message();
 }
 
 void sim_desktop::remove_taskbar() {
-    if (taskbar_)
-        close_window(*taskbar_);
+    if (!taskbar_)
+        return;
+    close_window(*taskbar_);
     taskbar_.reset();
+    send_display_message();
+}
+
+void sim_desktop::set_monitors(std::vector<rect> layout) {
+    if (layout.empty())
+        return;
+    monitors_ = std::move(layout);
+    lay_out_screen();
+    send_display_message();
 }
 
 void sim_desktop::set_screen_size(std::int32_t width, std::int32_t height) {
-    screen_.reset(width, height, black);
-    primary_width_ = screen_.width;
-    primary_height_ = screen_.height;
-    windows_.front().traits.bounds = {0, 0, screen_.width, screen_.height};
-    repaint({0, 0, screen_.width, screen_.height});
+    std::vector<rect> layout = monitors_;
+    layout.front() = {0, 0, std::max(width, 0), std::max(height, 0)};
+    set_monitors(std::move(layout));
+}
+
+void sim_desktop::add_monitor_right(std::int32_t width) {
+    std::vector<rect> layout = monitors_;
+    const rect& primary = monitors_.front();
+    layout.push_back({primary.right, 0,
+                      clamp_to_int32(std::int64_t{primary.right} + std::max(width, 0)),
+                      primary.bottom});
+    set_monitors(std::move(layout));
+}
+
+void sim_desktop::add_display_listener(std::function<void()> on_change) {
+    display_listeners_.push_back(std::move(on_change));
+}
+
+void sim_desktop::send_display_message() {
+    ++display_messages_;
+    // Each window made by then gets it.
+    for (const std::function<void()>& listener : display_listeners_)
+        events_.post(listener);
 }
 
 bool sim_desktop::has_caption(window_handle wnd) {
     const window* w = find(wnd);
     return w && w->traits.caption;
-}
-
-std::vector<rect> sim_desktop::monitors() {
-    std::vector<rect> out{{0, 0, primary_width_, primary_height_}};
-    if (screen_.width > primary_width_)
-        out.push_back({primary_width_, 0, screen_.width, primary_height_});
-    return out;
-}
-
-void sim_desktop::add_monitor_right(std::int32_t width) {
-    screen_.reset(primary_width_ + std::max(width, 0), primary_height_, black);
-    windows_.front().traits.bounds = {0, 0, screen_.width, screen_.height};
-    repaint({0, 0, screen_.width, screen_.height});
 }
 
 } // namespace nuppel::sim

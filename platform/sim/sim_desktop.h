@@ -67,10 +67,11 @@ public:
     bool visible_frame(window_handle wnd, rect& out) override;
     void invalidate(const rect& area) override;
     void taskbar_pos(appbar_data& data) override;
-    std::int32_t screen_width() override { return primary_width_; }
-    std::int32_t screen_height() override { return primary_height_; }
-    rect virtual_screen() override { return {0, 0, screen_.width, screen_.height}; }
-    std::vector<rect> monitors() override;
+    bool taskbar_window_rect(rect& out) override;
+    std::int32_t screen_width() override { return monitors_.front().right; }
+    std::int32_t screen_height() override { return monitors_.front().bottom; }
+    rect virtual_screen() override;
+    std::vector<rect> monitors() override { return monitors_; }
     bool is_desktop(window_handle wnd) override { return wnd != 0 && wnd == background_; }
     bool has_caption(window_handle wnd) override;
     notification_state user_notification_state() override { return notification_state_; }
@@ -79,7 +80,8 @@ public:
     // waiting. Counted.
     void let_uncovered_repaint() override;
 
-    // What the user sees: the virtual screen, every monitor.
+    // What the user sees: the virtual screen, every monitor. Its points are
+    // screen points: left of and above (0, 0) where a monitor lies there.
     framebuffer& screen() { return screen_; }
     // What the windows alone show at a point, or everywhere: the screen as it
     // would be if nothing had been drawn straight onto it. With `ignore`,
@@ -133,16 +135,35 @@ public:
 
     // The taskbar: a topmost, untitled window whose rectangle the taskbar
     // query reports. Without one, the query fails and leaves the record alone.
+    // A change of it changes the work area: the program's top-level windows
+    // hear WM_SETTINGCHANGE with SPI_SETWORKAREA.
     void set_taskbar(const rect& bounds, std::uint32_t colour = 0x00202020u);
     void remove_taskbar();
     std::optional<window_handle> taskbar() const { return taskbar_; }
+    // What the taskbar query answers instead of the taskbar window's
+    // rectangle: Wine's stub answers a one-pixel strip along the bottom of
+    // the screen (0, 767, 1024, 768 on 1024 x 768). None: the window's
+    // rectangle, as Windows answers.
+    void set_taskbar_answer(std::optional<rect> answer) { taskbar_answer_ = answer; }
 
-    // The display changed: new size, every window repaints at once.
+    // The monitors, the primary's first, its top-left corner at (0, 0); any
+    // others anywhere around it, of any size. The virtual screen, the screen
+    // DC and the desktop background span them all; the screen's metrics are
+    // the primary's. A new layout is a change of the display settings: the
+    // screen shows every window afresh at once, the windows keep their
+    // rectangles (Windows moves none but maximized ones, Wine not even
+    // those), and the program's top-level windows hear WM_DISPLAYCHANGE.
+    void set_monitors(std::vector<rect> layout);
+    // The primary monitor's new size, the other monitors where they were.
     void set_screen_size(std::int32_t width, std::int32_t height);
-    // A second monitor right of the primary, as tall as it: the virtual
-    // screen, the screen DC and the desktop background span both; the
-    // primary's metrics stay.
+    // One more monitor right of the primary, as tall as it.
     void add_monitor_right(std::int32_t width);
+    // A top-level window of the program: it hears WM_DISPLAYCHANGE and
+    // WM_SETTINGCHANGE with SPI_SETWORKAREA sent after it was made, when the
+    // program processes its events (a message sent from another thread
+    // waits for the receiver's next look at its queue).
+    void add_display_listener(std::function<void()> on_change);
+    int display_messages() const { return display_messages_; }
     // What the shell says the user is doing; accepts_notifications at first.
     void set_notification_state(notification_state state) { notification_state_ = state; }
 
@@ -206,12 +227,19 @@ private:
     // get to it: the program's own in its next round of pending events, the
     // others' once the program is idle.
     void post_repaint(const rect& area);
+    // WM_DISPLAYCHANGE or WM_SETTINGCHANGE to every listener.
+    void send_display_message();
+    // The screen takes the monitors' layout: its grid, the background.
+    void lay_out_screen();
     void insert_in_band(window w);
     // Moves the window to the top of the stacking order, above every band.
     void stack_on_top(window_handle wnd);
 
     framebuffer screen_;
-    std::int32_t primary_width_, primary_height_;
+    std::vector<rect> monitors_; // the primary first
+    std::vector<std::function<void()>> display_listeners_;
+    int display_messages_ = 0;
+    std::optional<rect> taskbar_answer_;
     notification_state notification_state_ = notification_state::accepts_notifications;
     std::vector<window> windows_; // bottom to top
     window_handle next_handle_ = 0x10010;

@@ -53,8 +53,10 @@ void sim_graphics::bitblt(dc_handle dst, std::int32_t x, std::int32_t y, std::in
         ++unknown_dc_blits_;
         return;
     }
-    const bool source_inside_screen = sx >= 0 && sy >= 0 && std::int64_t{sx} + w <= screen_.width &&
-                                      std::int64_t{sy} + h <= screen_.height;
+    // The screen's grid spans the virtual screen, every monitor.
+    const bool source_inside_screen = sx >= screen_.left && sy >= screen_.top &&
+                                      std::int64_t{sx} + w <= screen_.right() &&
+                                      std::int64_t{sy} + h <= screen_.bottom();
     if (from == &screen_ && w > 0 && h > 0 && !source_inside_screen) {
         // As under Wine: the block comes back black, its on-screen part too.
         ++off_screen_grabs_;

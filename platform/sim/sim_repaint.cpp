@@ -77,7 +77,7 @@ void sim_desktop::repaint_owned(const rect& area, bool own) {
 void sim_desktop::repaint_where(
     const rect& area,
     const std::function<bool(std::int64_t, std::int64_t, const window&)>& wanted) {
-    const std::optional<rect> on_screen = overlap(area, {0, 0, screen_.width, screen_.height});
+    const std::optional<rect> on_screen = overlap(area, windows_.front().traits.bounds);
     if (!on_screen)
         return;
     const rect part = *on_screen;
@@ -95,8 +95,7 @@ void sim_desktop::repaint_where(
                     hung.push_back(w.handle);
                 continue;
             }
-            screen_.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) =
-                w.traits.paint(x - w.traits.bounds.left, y - w.traits.bounds.top);
+            screen_.at(x, y) = w.traits.paint(x - w.traits.bounds.left, y - w.traits.bounds.top);
         }
     for (window_handle h : hung)
         if (const std::optional<rect> in_it = overlap(part, find(h)->traits.bounds))
@@ -118,36 +117,37 @@ void sim_desktop::move_carrying(window_handle wnd, const rect& bounds) {
     // What the screen shows where the window is the visible one goes along.
     const framebuffer before = screen_;
     std::vector<bool> was_visible(before.pixels.size(), false);
-    const auto index = [&](std::int64_t x, std::int64_t y) {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(screen_.width) +
-               static_cast<std::size_t>(x);
-    };
-    const rect old_part = overlap(old, {0, 0, screen_.width, screen_.height}).value_or(rect{});
+    // The virtual screen: the desktop background spans it.
+    const rect all = windows_.front().traits.bounds;
+    const rect old_part = overlap(old, all).value_or(rect{});
     for (std::int64_t y = old_part.top; y < old_part.bottom; ++y)
         for (std::int64_t x = old_part.left; x < old_part.right; ++x)
-            was_visible[index(x, y)] = top_handle(x, y) == wnd;
+            was_visible[before.index(x, y)] = top_handle(x, y) == wnd;
     w->traits.bounds = bounds;
     if (!w->traits.visible)
         return;
     std::vector<bool> carried(before.pixels.size(), false);
-    const rect new_part = overlap(bounds, {0, 0, screen_.width, screen_.height}).value_or(rect{});
+    const rect new_part = overlap(bounds, all).value_or(rect{});
     for (std::int64_t y = new_part.top; y < new_part.bottom; ++y)
         for (std::int64_t x = new_part.left; x < new_part.right; ++x) {
             const std::int64_t sx = x - dx, sy = y - dy;
-            if (sx < 0 || sy < 0 || sx >= screen_.width || sy >= screen_.height ||
-                !was_visible[index(sx, sy)] || top_handle(x, y) != wnd)
+            if (!before.contains(sx, sy) || !was_visible[before.index(sx, sy)] ||
+                top_handle(x, y) != wnd)
                 continue;
-            screen_.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) =
-                before.at(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy));
-            carried[index(x, y)] = true;
+            screen_.at(x, y) = before.at(sx, sy);
+            carried[before.index(x, y)] = true;
         }
     // Each owner repaints what was not carried, in its own time.
+    // The grid's place and size as they are now: `before` has them.
+    framebuffer grid;
+    grid.left = before.left;
+    grid.top = before.top;
+    grid.width = before.width;
+    grid.height = before.height;
     const auto not_carried = [carried =
                                   std::make_shared<const std::vector<bool>>(std::move(carried)),
-                              width = screen_.width](std::int64_t x, std::int64_t y) {
-        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                              static_cast<std::size_t>(x);
-        return i >= carried->size() || !(*carried)[i];
+                              grid](std::int64_t x, std::int64_t y) {
+        return !grid.contains(x, y) || !(*carried)[grid.index(x, y)];
     };
     for (const bool own : {true, false})
         (own ? events_ : others_).post([this, old, bounds, own, not_carried] {

@@ -113,13 +113,30 @@ void win32_desktop::taskbar_pos(appbar_data& data) {
         data.rc = to_rect(query.rc);
 }
 
+// The primary taskbar's window, of the shell's own class. FindWindow with no
+// title reads class names only: it sends the shell nothing.
+bool win32_desktop::taskbar_window_rect(rect& out) {
+    const HWND bar = FindWindowW(L"Shell_TrayWnd", nullptr);
+    RECT r{};
+    if (!bar || !GetWindowRect(bar, &r))
+        return false;
+    out = to_rect(r);
+    return true;
+}
+
 namespace {
 
+// The primary monitor first, the others in the system's order.
 BOOL CALLBACK collect_monitor(HMONITOR monitor, HDC, RECT*, LPARAM list) {
     MONITORINFO info{};
     info.cbSize = sizeof(info);
-    if (GetMonitorInfoW(monitor, &info))
-        reinterpret_cast<std::vector<rect>*>(list)->push_back(to_rect(info.rcMonitor));
+    if (!GetMonitorInfoW(monitor, &info))
+        return TRUE;
+    auto& monitors = *reinterpret_cast<std::vector<rect>*>(list);
+    if (info.dwFlags & MONITORINFOF_PRIMARY)
+        monitors.insert(monitors.begin(), to_rect(info.rcMonitor));
+    else
+        monitors.push_back(to_rect(info.rcMonitor));
     return TRUE;
 }
 

@@ -24,6 +24,7 @@ public:
     bool visible_frame(window_handle wnd, rect& out) override;
     void invalidate(const rect& area) override;
     void taskbar_pos(appbar_data& data) override;
+    bool taskbar_window_rect(rect& out) override;
     std::int32_t screen_width() override;
     std::int32_t screen_height() override;
     rect virtual_screen() override;
@@ -35,8 +36,9 @@ public:
     void let_uncovered_repaint() override;
 
     // The screen's size, the virtual screen and the monitors are kept from
-    // one call to the next and read again after the display settings change
-    // (WM_DISPLAYCHANGE reaches every top-level window, hidden ones too):
+    // one call to the next and read again after the display settings or the
+    // work area change (WM_DISPLAYCHANGE and WM_SETTINGCHANGE reach every
+    // top-level window, hidden ones too):
     // under Wine each GetSystemMetrics of them costs three round trips to the
     // server, a monitor's GetMonitorInfo more, and a tick asks several times.
     void display_changed() { screen_.reset(); }

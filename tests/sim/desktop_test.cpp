@@ -3,6 +3,8 @@
 // time, deferred paints after a window moved or hid, and the taskbar query.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -271,6 +273,111 @@ TEST_F(desktop_test, the_taskbar_query_reports_the_taskbar_or_leaves_the_record)
     data.rc = {9, 9, 9, 9};
     desk.taskbar_pos(data);
     EXPECT_EQ(data.rc, (rect{9, 9, 9, 9}));
+}
+
+// Wine's stub answers a one-pixel strip at the bottom of the screen; the
+// taskbar window itself stays as large as it is drawn.
+TEST_F(desktop_test, the_taskbar_query_answers_what_it_is_told_and_the_window_stays_itself) {
+    rect window{};
+    EXPECT_FALSE(desk.taskbar_window_rect(window)) << "no taskbar";
+    desk.set_taskbar({0, 40, 64, 48});
+    desk.set_taskbar_answer(rect{0, 47, 64, 48});
+    appbar_data data;
+    desk.taskbar_pos(data);
+    EXPECT_EQ(data.rc, (rect{0, 47, 64, 48}));
+    ASSERT_TRUE(desk.taskbar_window_rect(window));
+    EXPECT_EQ(window, (rect{0, 40, 64, 48}));
+    desk.remove_taskbar();
+    data.rc = {9, 9, 9, 9};
+    desk.taskbar_pos(data);
+    EXPECT_EQ(data.rc, (rect{9, 9, 9, 9})) << "no taskbar: the query fails, answer or not";
+}
+
+struct layout_case {
+    const char* name;
+    std::vector<rect> monitors; // the primary's first
+    rect virtual_screen;
+};
+
+void PrintTo(const layout_case& c, std::ostream* os) { *os << c.name; }
+
+class monitor_layouts : public testing::TestWithParam<layout_case> {};
+
+// Any layout: the virtual screen spans every monitor, screen points left of
+// and above the primary are negative, the background and the screen's grid
+// cover it all, and the metrics stay the primary's.
+TEST_P(monitor_layouts, span_the_virtual_screen_with_the_primary_at_the_origin) {
+    const layout_case& c = GetParam();
+    sim_desktop desk{64, 48};
+    desk.set_monitors(c.monitors);
+    EXPECT_EQ(desk.monitors(), c.monitors);
+    EXPECT_EQ(desk.virtual_screen(), c.virtual_screen);
+    EXPECT_EQ(desk.screen_width(), c.monitors.front().right);
+    EXPECT_EQ(desk.screen_height(), c.monitors.front().bottom);
+    rect background{};
+    ASSERT_TRUE(desk.window_rect(desk.background(), background));
+    EXPECT_EQ(background, c.virtual_screen);
+    const framebuffer& fb = desk.screen();
+    EXPECT_EQ((rect{fb.left, fb.top, static_cast<std::int32_t>(fb.right()),
+                    static_cast<std::int32_t>(fb.bottom())}),
+              c.virtual_screen);
+    // A window on each monitor shows there once the program is idle.
+    for (const rect& m : c.monitors)
+        desk.add_window({{m.left, m.top, m.left + 4, m.top + 4}, "W", 0, solid(green)});
+    desk.run_message_loop();
+    for (const rect& m : c.monitors)
+        EXPECT_EQ(mismatches(desk.screen(), {m.left, m.top, m.left + 4, m.top + 4}, green), 0)
+            << "at " << m.left << ", " << m.top;
+    EXPECT_EQ(desk.screen(), desk.render_windows());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    layouts, monitor_layouts,
+    testing::Values(
+        layout_case{"one", {{0, 0, 32, 24}}, {0, 0, 32, 24}},
+        layout_case{"right", {{0, 0, 64, 48}, {64, 0, 104, 30}}, {0, 0, 104, 48}},
+        layout_case{"left_and_higher", {{0, 0, 64, 48}, {-80, -16, 0, 48}}, {-80, -16, 64, 48}},
+        layout_case{"above", {{0, 0, 64, 48}, {0, -30, 40, 0}}, {0, -30, 64, 48}},
+        layout_case{"below_and_wider", {{0, 0, 64, 48}, {-10, 48, 90, 108}}, {-10, 0, 90, 108}},
+        layout_case{"three_around",
+                    {{0, 0, 64, 48}, {64, 0, 128, 48}, {-64, 0, 0, 48}},
+                    {-64, 0, 128, 48}}),
+    [](const testing::TestParamInfo<layout_case>& info) { return info.param.name; });
+
+// WM_DISPLAYCHANGE after a new layout or screen size, WM_SETTINGCHANGE with
+// SPI_SETWORKAREA after a change of the taskbar: each top-level window made
+// by then gets it when the program processes its events.
+TEST_F(desktop_test, display_and_work_area_changes_reach_the_programs_windows_with_its_events) {
+    desk.set_taskbar({0, 40, 64, 48}); // before any window of the program
+    int heard = 0;
+    desk.add_display_listener([&heard] { ++heard; });
+    desk.process_pending_events();
+    EXPECT_EQ(heard, 0) << "sent before the window was made";
+
+    const std::function<void()> changes[] = {
+        [this] { desk.set_screen_size(80, 60); },
+        [this] { desk.add_monitor_right(40); },
+        [this] {
+            desk.set_monitors({{0, 0, 80, 60}});
+        },
+        [this] {
+            desk.set_taskbar({0, 50, 80, 60});
+        },
+        [this] { desk.remove_taskbar(); },
+    };
+    for (const auto& change : changes) {
+        const int before = heard;
+        change();
+        EXPECT_EQ(heard, before) << "not before the program looks at its queue";
+        desk.process_pending_events();
+        EXPECT_EQ(heard, before + 1);
+    }
+    desk.set_taskbar({0, 50, 80, 60});
+    desk.process_pending_events();
+    const int settled = heard;
+    desk.set_taskbar({0, 50, 80, 60}); // where it is already: no change of the work area
+    desk.process_pending_events();
+    EXPECT_EQ(heard, settled);
 }
 
 TEST_F(desktop_test, absurd_and_inverted_rectangles_cover_nothing_and_do_not_overflow) {
