@@ -4,7 +4,10 @@
 // composites the next frame over the screen and advances the pose's counters.
 // What an erase writes back was always saved from the screen at that very
 // place and size.
+#include <algorithm>
+
 #include "engine/mascot.h"
+#include "engine/monitors.h"
 #include "engine/pose_geometry.h"
 #include "engine/screen_bracket.h"
 #include "ports/arithmetic.h"
@@ -36,27 +39,47 @@ void advance_holding(std::int16_t& step, std::int16_t& frame) {
     }
 }
 
+// Where a sprite `size` long may start along an edge from `start` to `end`:
+// at `start` or up to `range` beyond it. Over the part of the edge on the
+// target's monitor (`shown_start` to `shown_end`), so that the sprite is seen
+// whole, where it fits there; else over the whole edge, which the tick
+// chose only if it is at least as long as the sprite.
+struct stretch {
+    std::int32_t start;
+    std::int64_t range;
+};
+
+stretch along(std::int32_t start, std::int32_t end, std::int32_t shown_start,
+              std::int32_t shown_end, std::int32_t size) {
+    const std::int32_t from = std::max(start, shown_start);
+    const std::int64_t to = std::int64_t{std::min(end, shown_end)} - size;
+    if (from <= to)
+        return {from, to - from};
+    return {start, std::int64_t{end} - start - size};
+}
+
 } // namespace
 
 void mascot::place_on_edge(const pose_geometry& p) {
-    // The tick picks a pose only for a target with room for it, so the ranges
-    // below are never negative; 64 bits keep absurd rectangles from overflowing.
-    const std::int64_t left = state.target_rect.left, top = state.target_rect.top;
-    const std::int64_t right = state.target_rect.right, bottom = state.target_rect.bottom;
+    // 64 bits keep absurd rectangles from overflowing.
+    const rect& target = state.target_rect;
+    const rect monitor = monitor_of(services_.desk, target);
     random_source& random = services_.random;
     switch (p.edge) {
-    case pose_edge::top:
-        state.mleft = random_offset(state.target_rect.left, right - left - p.w, random.next());
-        state.mtop = clamp_to_int32(top + p.offset);
+    case pose_edge::top: {
+        const stretch s = along(target.left, target.right, monitor.left, monitor.right, p.w);
+        state.mleft = random_offset(s.start, s.range, random.next());
+        state.mtop = clamp_to_int32(std::int64_t{target.top} + p.offset);
         break;
+    }
     case pose_edge::left:
-        state.mleft = clamp_to_int32(left + p.offset);
-        state.mtop = random_offset(state.target_rect.top, bottom - top - p.h, random.next());
+    case pose_edge::right: {
+        const std::int32_t edge = p.edge == pose_edge::left ? target.left : target.right;
+        state.mleft = clamp_to_int32(std::int64_t{edge} + p.offset);
+        const stretch s = along(target.top, target.bottom, monitor.top, monitor.bottom, p.h);
+        state.mtop = random_offset(s.start, s.range, random.next());
         break;
-    case pose_edge::right:
-        state.mleft = clamp_to_int32(right + p.offset);
-        state.mtop = random_offset(state.target_rect.top, bottom - top - p.h, random.next());
-        break;
+    }
     case pose_edge::none: break;
     }
 }

@@ -26,7 +26,7 @@ void mascot::load_perch() {
     // Until its first placement the perch window waits parked, so a window-edge
     // pose drawn before it stores no stray position.
     if (perch_loaded_)
-        services_.perch.move(services_.desk.screen_width(), services_.desk.screen_height());
+        park_perch();
 }
 
 void mascot::send_away() {

@@ -52,6 +52,11 @@ public:
     void send_away();
     void call_back();
 
+    // The screen's size, the monitors or the work area changed
+    // (WM_DISPLAYCHANGE, WM_SETTINGCHANGE with SPI_SETWORKAREA): the next
+    // tick places the character afresh, as after a change of target.
+    void display_changed() { display_changed_ = true; }
+
     // Wipes what the character drew straight onto the screen since the last
     // wipe: the saved background goes back over the sprite, and the windows
     // at each place it drew repaint there in their own time. Waits on no one.
@@ -88,6 +93,9 @@ private:
     void put_background_back(const rect& part);
     void compositeframe(surface& sheet, std::int32_t sx, std::int32_t w, std::int32_t h);
     void perch_first_placement();
+    // Hidden, off every monitor, and holding no place of the user's until
+    // the next first placement.
+    void park_perch();
     // A program in full screen came to the front: the sprite is wiped and
     // the perch window hidden, once; nothing is drawn until it goes.
     void yield_to_full_screen();
@@ -112,6 +120,11 @@ private:
     // anything of ours was drawn; none before the first placement.
     std::optional<rect> pic_bg_at_;
     bool perch_loaded_ = false;
+    // Parked by the program, not placed since: its position is the program's,
+    // never one to store. Not read off the position, which may be the user's
+    // on another monitor, or on a screen whose size has changed since.
+    bool perch_parked_ = false;
+    bool display_changed_ = false;
     bool yielding_ = false; // to a program in full screen in front
     // What lies below the perch window at its place, as far as the program
     // has seen it: the background its picture was made over. Known only

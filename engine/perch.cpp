@@ -2,6 +2,7 @@
 // small always-on-top window, which imitates transparency by showing the
 // screen content under it with the figure composited over it.
 #include "engine/mascot.h"
+#include "engine/monitors.h"
 #include "engine/pose_geometry.h"
 #include "engine/screen_bracket.h"
 #include "engine/settings.h"
@@ -24,6 +25,32 @@ std::int32_t checked_position(std::int32_t stored, std::int64_t screen, std::int
     return stored > screen - size || stored < 0 ? fallback : stored;
 }
 
+// Whether `answer` is a mere strip of `window` along the same edge: as long
+// as the window along that edge, flush with one of its sides, and thinner.
+bool strip_of(const rect& answer, const rect& window) {
+    const std::int64_t answer_w = std::int64_t{answer.right} - answer.left;
+    const std::int64_t answer_h = std::int64_t{answer.bottom} - answer.top;
+    const std::int64_t window_w = std::int64_t{window.right} - window.left;
+    const std::int64_t window_h = std::int64_t{window.bottom} - window.top;
+    const bool along_a_row = answer.left == window.left && answer.right == window.right &&
+                             (answer.top == window.top || answer.bottom == window.bottom) &&
+                             answer_h < window_h;
+    const bool along_a_column = answer.top == window.top && answer.bottom == window.bottom &&
+                                (answer.left == window.left || answer.right == window.right) &&
+                                answer_w < window_w;
+    return along_a_row || along_a_column;
+}
+
+// The taskbar the user sees: the shell's answer, unless it is a mere strip of
+// the taskbar window along the same edge (Wine answers a one-pixel strip at
+// the bottom of the screen, whatever its taskbar's height); then the window's
+// own rectangle. Where the two agree, as on Windows, or where the window is
+// the strip (a taskbar that hides itself), the shell's answer stands.
+rect seen_taskbar(desktop& desk, const rect& answer) {
+    rect window{};
+    return desk.taskbar_window_rect(window) && strip_of(answer, window) ? window : answer;
+}
+
 // Pixels are compared by their colour alone: what a copy from the screen
 // leaves in the unused top byte is the system's business.
 constexpr std::uint32_t colour_bits = 0x00FFFFFFu;
@@ -36,20 +63,29 @@ void mascot::perch_first_placement() {
 
     state.appbar.cbSize = sizeof(state.appbar);
     desk.taskbar_pos(state.appbar);
-    const rect& bar = state.appbar.rc;
+    const rect bar = seen_taskbar(desk, state.appbar.rc);
     const std::int64_t tw = std::int64_t{bar.right} - bar.left;
     const std::int64_t th = std::int64_t{bar.bottom} - bar.top;
     const std::int64_t sw = desk.screen_width(), sh = desk.screen_height();
 
     const std::int32_t default_left = clamp_to_int32(default_position(sw, tw, perch_w));
-    state.mleft = read_setting_int32(services_.store, key_mleft5, default_left);
-    state.mleft = checked_position(state.mleft, sw, perch_w, default_left);
     const std::int32_t default_top = clamp_to_int32(default_position(sh, th, perch_h));
+    state.mleft = read_setting_int32(services_.store, key_mleft5, default_left);
     state.mtop = read_setting_int32(services_.store, key_mtop5, default_top);
-    state.mtop = checked_position(state.mtop, sh, perch_h, default_top);
+    // The place the user gave it stands wherever it lies whole on a monitor.
+    // Elsewhere each axis out of the primary screen's range gives way to the
+    // default, the other kept: on one monitor the same as checking the axes
+    // alone.
+    const rect stored{state.mleft, state.mtop, clamp_to_int32(std::int64_t{state.mleft} + perch_w),
+                      clamp_to_int32(std::int64_t{state.mtop} + perch_h)};
+    if (!on_one_monitor(desk, stored)) {
+        state.mleft = checked_position(state.mleft, sw, perch_w, default_left);
+        state.mtop = checked_position(state.mtop, sh, perch_h, default_top);
+    }
 
     // A shown window that moves takes its background along (perch_moving).
     perch.move(state.mleft, state.mtop);
+    perch_parked_ = false;
     state.placed = 1;
     perch.set_timer_enabled(true);
 }
@@ -181,18 +217,24 @@ void mascot::save5setting() {
     // No window, no position of the user's to keep.
     if (!perch_loaded_)
         return;
-    desktop& desk = services_.desk;
     perch_window& perch = services_.perch;
     perch.set_timer_enabled(false);
-    const std::int32_t sw = desk.screen_width(), sh = desk.screen_height();
-    // A parked axis holds no position of the user's.
-    if (perch.left() != sw)
+    // A parked window holds no position of the user's.
+    if (!perch_parked_) {
         write_setting(services_.store, key_mleft5, perch.left());
-    if (perch.top() != sh)
         write_setting(services_.store, key_mtop5, perch.top());
+    }
     perch.hide();
     perch_bg_at_.reset();
-    perch.move(sw, sh);
+    park_perch();
+}
+
+void mascot::park_perch() {
+    // Just beyond the bottom-right corner of the virtual screen, clear of
+    // every monitor: on one monitor, at the screen's width and height.
+    const rect all = services_.desk.virtual_screen();
+    services_.perch.move(all.right, all.bottom);
+    perch_parked_ = true;
 }
 
 } // namespace nuppel

@@ -43,25 +43,28 @@ inline const pose_geometry* geometry_of(std::int16_t pose) {
 }
 
 // An edge pose fits a target when the edge is at least as long as the sprite
-// along it and the screen leaves the pose its room beyond the edge. The room
-// above a top edge and left of a left edge is measured from 0.
-inline bool fits(const pose_geometry& p, const rect& target, std::int32_t screen_width) {
+// along it and the target's monitor leaves the pose its room beyond the edge:
+// above a top edge, left of a left edge, right of a right edge. On the
+// primary monitor, at (0, 0), the room above and left is measured from 0 and
+// the room right from the screen's width.
+inline bool fits(const pose_geometry& p, const rect& target, const rect& monitor) {
     const std::int64_t left = target.left, top = target.top;
     const std::int64_t right = target.right, bottom = target.bottom;
     switch (p.edge) {
-    case pose_edge::top: return top >= p.room && right - left >= p.w;
-    case pose_edge::left: return left >= p.room && bottom - top >= p.h;
-    case pose_edge::right: return screen_width - right >= p.room && bottom - top >= p.h;
+    case pose_edge::top: return top - monitor.top >= p.room && right - left >= p.w;
+    case pose_edge::left: return left - monitor.left >= p.room && bottom - top >= p.h;
+    case pose_edge::right:
+        return std::int64_t{monitor.right} - right >= p.room && bottom - top >= p.h;
     case pose_edge::none: return false;
     }
     return false;
 }
 
-// The first of poses 1 to 4 that fits the target, in that order; null when
-// none does and the character goes to the perch.
-inline const pose_geometry* first_fitting_edge_pose(const rect& target, std::int32_t screen_width) {
+// The first of poses 1 to 4 that fits the target on its monitor, in that
+// order; null when none does and the character goes to the perch.
+inline const pose_geometry* first_fitting_edge_pose(const rect& target, const rect& monitor) {
     for (const pose_geometry& p : poses) {
-        if (fits(p, target, screen_width))
+        if (fits(p, target, monitor))
             return &p;
     }
     return nullptr;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/mascot.h"
+#include "engine/monitors.h"
 #include "engine/pose_geometry.h"
 #include "engine/visible_rect.h"
 
@@ -108,6 +109,10 @@ void mascot::tick() {
     }
     const bool back_from_full_screen = yielding_;
     yielding_ = false;
+    // The screen's size, the monitors or the work area changed: whatever
+    // place the character had may lie off the screen, or over the taskbar.
+    const bool display_changed = display_changed_;
+    display_changed_ = false;
 
     // An excluded window leaves the character on the previous target, and may
     // lie over the sprite.
@@ -134,9 +139,9 @@ void mascot::tick() {
         read_window_rect(desk, s.target_wnd, s.target_rect);
     else if (front_read)
         s.target_rect = front;
-    const bool changed = back_from_full_screen || s.target_rect.left != s.last_rect.left ||
-                         s.target_rect.top != s.last_rect.top ||
-                         s.target_rect.right != s.last_rect.right;
+    const bool changed =
+        back_from_full_screen || display_changed || s.target_rect.left != s.last_rect.left ||
+        s.target_rect.top != s.last_rect.top || s.target_rect.right != s.last_rect.right;
     // The first tick has no previous rectangle (it starts all zero): no
     // window has moved from one we knew.
     const bool changed_from_known = changed && s.last_rect != rect{};
@@ -172,9 +177,10 @@ void mascot::tick() {
     if (changed_from_known)
         return;
     // The perch window itself in front (the user pressed it) takes no edge.
-    const pose_geometry* edge = s.target_wnd == services_.perch.handle()
-                                    ? nullptr
-                                    : first_fitting_edge_pose(s.target_rect, desk.screen_width());
+    const pose_geometry* edge =
+        s.target_wnd == services_.perch.handle()
+            ? nullptr
+            : first_fitting_edge_pose(s.target_rect, monitor_of(desk, s.target_rect));
     if (edge == nullptr) {
         shownuppel5();
         return;

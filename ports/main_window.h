@@ -32,6 +32,9 @@ public:
     // The shell (re)started, with a notification area that holds no icon of
     // ours: "TaskbarCreated", which the shell sends every top-level window.
     virtual void on_taskbar_created() = 0;
+    // The screen's size or the monitors changed (WM_DISPLAYCHANGE), or the
+    // work area did, with the taskbar (WM_SETTINGCHANGE with SPI_SETWORKAREA).
+    virtual void on_display_change() = 0;
 };
 
 class main_window {

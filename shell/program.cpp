@@ -38,6 +38,8 @@ void program::on_close_request() {
 
 void program::on_taskbar_created() { tray_.tuskicon1(); }
 
+void program::on_display_change() { engine_.display_changed(); }
+
 void program::on_command1() { options_.on_command1(); }
 
 void program::on_tray_notification(int x) { tray_.on_notification(x); }

@@ -48,6 +48,8 @@ public:
     void on_close_request() override;
     // The shell restarted and forgot the tray icon: tuskicon1 adds it again.
     void on_taskbar_created() override;
+    // The character is placed afresh on the next tick.
+    void on_display_change() override;
 
     // nuppelform
     void on_perch_mouse_move(int buttons) override;

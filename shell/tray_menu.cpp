@@ -24,8 +24,11 @@ void tray_menu::on_notification(int x) {
     }
     desktop& desk = engine_.desk();
     // The menu only closes on a click outside it if one of our windows is in
-    // front, so the hidden main window comes forward, wholly off screen.
-    mainform_.move(desk.screen_width(), desk.screen_height());
+    // front, so the hidden main window comes forward, wholly off screen:
+    // beyond the bottom-right corner of the virtual screen, clear of every
+    // monitor.
+    const rect all = desk.virtual_screen();
+    mainform_.move(all.right, all.bottom);
     mainform_.show();
     desk.process_pending_events();
     mainform_.popup_menu();

@@ -15,6 +15,10 @@ sim_main_window::sim_main_window(sim_timers& timers, sim_desktop& desk, window_h
     // The menu is made with the same items and first captions as the real one.
     for (const menu_entry& entry : menu1_items)
         captions_[entry.item] = std::string(entry.caption);
+    desk_.add_display_listener([this] {
+        if (events_)
+            events_->on_display_change();
+    });
 }
 
 main_window_events& sim_main_window::events() {

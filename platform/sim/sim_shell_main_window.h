@@ -24,7 +24,8 @@ struct program_ended {};
 class sim_main_window final : public main_window {
 public:
     // The timer runs from creation, as the real window's does; it fires
-    // nothing until connect(). Posted messages wait in the desktop's queue.
+    // nothing until connect(). Posted messages wait in the desktop's queue,
+    // and so do the display and work-area changes it hears of.
     sim_main_window(sim_timers& timers, sim_desktop& desk, window_handle handle = 0x1000);
 
     void connect(main_window_events& events) { events_ = &events; }

@@ -192,7 +192,15 @@ LRESULT main_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
         if (events_)
             events_->on_close_request();
         return 0;
-    case WM_DISPLAYCHANGE: desk_.display_changed(); return 0;
+    case WM_DISPLAYCHANGE:
+        // Another size of the screen, monitors added, removed or moved.
+        display_changed();
+        return 0;
+    case WM_SETTINGCHANGE:
+        // The work area changed with the taskbar: moved, resized, hidden.
+        if (wparam == SPI_SETWORKAREA)
+            display_changed();
+        return window::handle_message(msg, wparam, lparam);
     case WM_ENDSESSION:
         // Windows shutting down asks the window to close like any other source.
         if (wparam && events_)
@@ -200,6 +208,12 @@ LRESULT main_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
         return 0;
     default: return window::handle_message(msg, wparam, lparam);
     }
+}
+
+void main_form::display_changed() {
+    desk_.display_changed();
+    if (events_)
+        events_->on_display_change();
 }
 
 // The timer died with the window.

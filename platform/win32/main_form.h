@@ -32,6 +32,9 @@ public:
 private:
     LRESULT handle_message(UINT msg, WPARAM wparam, LPARAM lparam) override;
     void on_destroyed() override;
+    // The screen's metrics are read afresh, and the program places the
+    // character afresh.
+    void display_changed();
 
     win32_desktop& desk_;
     HICON big_icon_;

@@ -59,13 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
         absurd_case{"right_at_int_min", {lo, 100, lo, 300}, 4, lo, 154},
         absurd_case{
             "left_near_int_max", {hi - 10, 100, hi, 300}, 3, std::int64_t{hi} - 10 - 39, 154},
-        // Height 2^32 - 1: mtop = lo + floor(0.5 * (4294967295 - 91)) = -46.
-        absurd_case{"full_height_range", {100, lo, 300, hi}, 3, 61, -46},
+        // Height 2^32 - 1, drawn over its rows on the screen:
+        // mtop = floor(0.5 * (768 - 91)) = 338.
+        absurd_case{"full_height_range", {100, lo, 300, hi}, 3, 61, 338},
         absurd_case{"top_near_int_max", {100, hi - 100, 300, hi}, 1, 169, std::int64_t{hi} - 174},
-        // Width 2^32 - 1: mleft = lo + floor(0.5 * (4294967295 - 62)) = -32.
-        absurd_case{"full_width_range", {lo, 74, hi, 500}, 1, -32, 0},
-        // mleft = -2147483600 + floor(0.5 * (4294967200 - 129)) = -65
-        absurd_case{"nearly_full_width_lying", {-2147483600, 60, 2147483600, 400}, 2, -65, 9}),
+        // Width 2^32 - 1, over its columns on the screen:
+        // mleft = floor(0.5 * (1024 - 62)) = 481.
+        absurd_case{"full_width_range", {lo, 74, hi, 500}, 1, 481, 0},
+        // mleft = floor(0.5 * (1024 - 129)) = 447
+        absurd_case{"nearly_full_width_lying", {-2147483600, 60, 2147483600, 400}, 2, 447, 9}),
     [](const testing::TestParamInfo<absurd_case>& info) { return info.param.name; });
 
 using on_window = seated_on_window;

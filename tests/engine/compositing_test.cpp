@@ -108,32 +108,40 @@ TEST_P(partly_off_screen, the_part_on_the_screen_is_right_and_nothing_else_chang
     EXPECT_EQ(gfx.off_screen_grabs(), 0);
 }
 
+// Along a window that reaches past the screen the place is drawn over the
+// part of the edge on the screen, where the sprite fits there whole; the
+// sprite still sticks out where the pose itself reaches past the screen, or
+// where that part is shorter than the sprite.
 INSTANTIATE_TEST_SUITE_P(
     placements, partly_off_screen,
     testing::Values(
-        off_screen_case{"left", {-40, 300, 200, 700}, 0.0, 1, -40, 226},
-        // 900 + floor(0.5 * (200 - 62)) = 969: columns 969 to 1030
-        off_screen_case{"right", {900, 300, 1100, 700}, 0.5, 1, 969, 226},
+        // columns 0 to 138 of the edge's 0 to 200
+        off_screen_case{"left", {-40, 300, 200, 700}, 0.0, 1, 0, 226},
+        // 900 + floor(0.5 * (1024 - 62 - 900)) = 931: columns 931 to 992
+        off_screen_case{"right", {900, 300, 1100, 700}, 0.5, 1, 931, 226},
         // rows 666 to 789, over the taskbar and past the bottom
         off_screen_case{"bottom", {300, 740, 600, 900}, 0.0, 1, 300, 666},
-        off_screen_case{"lying_left", {-100, 60, 200, 700}, 0.0, 2, -100, 9},
-        // 900 + floor(0.5 * (300 - 129)) = 985: columns 985 to 1113
+        off_screen_case{"lying_left", {-100, 60, 200, 700}, 0.0, 2, 0, 9},
+        // 124 of the edge's columns on the screen, too few for 129: the whole
+        // edge, 900 + floor(0.5 * (300 - 129)) = 985: columns 985 to 1113
         off_screen_case{"lying_right", {900, 60, 1200, 700}, 0.5, 2, 985, 9},
-        off_screen_case{"top", {300, -50, 600, 400}, 0.0, 3, 261, -50},
+        off_screen_case{"top", {300, -50, 600, 400}, 0.0, 3, 261, 0},
         // columns 1011 to 1056
         off_screen_case{"left_edge_pose_right_of_screen", {1050, 20, 1400, 400}, 0.0, 3, 1011, 20},
-        // 20 + floor(0.9 * (880 - 91)) = 730: rows 730 to 820
-        off_screen_case{"left_edge_pose_past_bottom", {300, 20, 700, 900}, 0.9, 3, 261, 730},
-        off_screen_case{"right_edge_pose_above_top", {10, -50, 500, 400}, 0.0, 4, 492, -50},
+        // 20 + floor(0.9 * (768 - 91 - 20)) = 611: rows 611 to 701
+        off_screen_case{"left_edge_pose_past_bottom", {300, 20, 700, 900}, 0.9, 3, 261, 611},
+        off_screen_case{"right_edge_pose_above_top", {10, -50, 500, 400}, 0.0, 4, 492, 0},
         off_screen_case{"right_edge_pose_left_of_screen", {-30, 100, -20, 300}, 0.0, 4, -28, 100},
-        off_screen_case{"right_edge_pose_past_bottom", {10, 20, 500, 900}, 0.9, 4, 492, 730}),
+        off_screen_case{"right_edge_pose_past_bottom", {10, 20, 500, 900}, 0.9, 4, 492, 611}),
     [](const testing::TestParamInfo<off_screen_case>& info) { return info.param.name; });
 
 // A second monitor right of the primary: the screen's device context spans
 // both, so a sprite across the two, or on the second one, is drawn whole.
 TEST_F(engine_fixture, a_sprite_on_a_second_monitor_is_drawn_whole) {
     desk.add_monitor_right(640);
-    const window_handle w = add_front({1000, 300, 1100, 700}, "Editor", sim::noise(81));
+    // 46 of its 70 columns on the second monitor, too few for the sprite: it
+    // sits along the whole edge, across the seam.
+    const window_handle w = add_front({1000, 300, 1070, 700}, "Editor", sim::noise(81));
     random.queue({0.0, 0.0});
     tick(2);
     EXPECT_TRUE(sprite_on_screen(1000, 226, art1, 1)) << "across the two";

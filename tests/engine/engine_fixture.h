@@ -97,6 +97,12 @@ protected:
         }
         random.set_fallback(0.5);
         surfaces_before_mascot = gfx.live_surfaces();
+        // The main window hears of changes of the display settings and of the
+        // work area, and hands them to the engine, as the program does.
+        desk.add_display_listener([this] {
+            if (m)
+                m->display_changed();
+        });
     }
 
     void SetUp() override { start(); }
@@ -188,8 +194,8 @@ protected:
         const framebuffer expected = desk.render_windows();
         int bad = 0;
         testing::AssertionResult result = testing::AssertionSuccess();
-        for (std::int32_t y = 0; y < expected.height; ++y)
-            for (std::int32_t x = 0; x < expected.width; ++x) {
+        for (std::int64_t y = expected.top; y < expected.bottom(); ++y)
+            for (std::int64_t x = expected.left; x < expected.right(); ++x) {
                 if (sprite && x >= sprite->left && x < sprite->right && y >= sprite->top &&
                     y < sprite->bottom)
                     continue;

@@ -3,6 +3,7 @@
 // drawn or stored, and once another window is in front the tick goes on as
 // after a change of target.
 #include <ostream>
+#include <vector>
 
 #include "tests/engine/engine_fixture.h"
 
@@ -17,8 +18,8 @@ struct front_case {
     bool caption;     // it has a caption bar
     bool full_screen; // left alone
     notification_state state = notification_state::accepts_notifications;
-    std::int32_t second_monitor = 0; // width of a monitor right of the primary
-    bool desktop_front = false;      // the desktop itself in front instead
+    std::vector<rect> others = {}; // monitors beside the primary
+    bool desktop_front = false;    // the desktop itself in front instead
 };
 
 void PrintTo(const front_case& c, std::ostream* os) { *os << c.name; }
@@ -27,8 +28,11 @@ class in_front : public engine_fixture, public testing::WithParamInterface<front
 
 TEST_P(in_front, is_left_alone_only_when_it_covers_a_monitor_or_the_shell_says_so) {
     const front_case& c = GetParam();
-    if (c.second_monitor > 0)
-        desk.add_monitor_right(c.second_monitor);
+    if (!c.others.empty()) {
+        std::vector<rect> layout{{0, 0, screen_w, screen_h}};
+        layout.insert(layout.end(), c.others.begin(), c.others.end());
+        desk.set_monitors(layout);
+    }
     desk.set_foreground(0);
     tick();
     ASSERT_TRUE(perch.visible());
@@ -57,6 +61,9 @@ TEST_P(in_front, is_left_alone_only_when_it_covers_a_monitor_or_the_shell_says_s
 using qs = notification_state;
 constexpr auto accepts = qs::accepts_notifications;
 constexpr rect editor{100, 300, 600, 500};
+constexpr rect second{1024, 0, 1824, 768};
+constexpr rect left_of{-1280, -256, 0, 768};
+constexpr rect above{0, -600, 800, 0};
 
 // The screen is 1024 x 768, its taskbar along the bottom from row 728.
 INSTANTIATE_TEST_SUITE_P(
@@ -73,10 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Maximized where the taskbar hides itself: over the whole monitor,
         // its caption bar showing.
         front_case{"maximized_over_the_whole_monitor", {-8, -8, 1032, 776}, true, false},
-        front_case{"the_desktop", {}, false, false, accepts, 0, true},
-        front_case{"popup_on_the_second_monitor", {1024, 0, 1824, 768}, false, true, accepts, 800},
-        front_case{"popup_across_both_monitors", {0, 0, 1824, 768}, false, true, accepts, 800},
-        front_case{"popup_on_half_the_second", {1024, 0, 1424, 768}, false, false, accepts, 800},
+        front_case{"the_desktop", {}, false, false, accepts, {}, true},
+        front_case{
+            "popup_on_the_second_monitor", {1024, 0, 1824, 768}, false, true, accepts, {second}},
+        front_case{"popup_across_both_monitors", {0, 0, 1824, 768}, false, true, accepts, {second}},
+        front_case{
+            "popup_on_half_the_second", {1024, 0, 1424, 768}, false, false, accepts, {second}},
+        front_case{"popup_on_a_monitor_left", left_of, false, true, accepts, {left_of}},
+        front_case{"popup_one_short_on_the_monitor_left",
+                   {-1279, -256, 0, 768},
+                   false,
+                   false,
+                   accepts,
+                   {left_of}},
+        front_case{"popup_on_a_monitor_above", above, false, true, accepts, {above}},
         front_case{"shell_busy", editor, true, true, qs::busy},
         front_case{"shell_d3d_full_screen", editor, true, true, qs::running_d3d_full_screen},
         front_case{"shell_presentation_mode", editor, true, true, qs::presentation_mode},

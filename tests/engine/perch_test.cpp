@@ -18,8 +18,10 @@ entry setting(const char* key, std::string text) {
 
 struct worked_case {
     const char* name;
-    std::optional<rect> taskbar; // none: the taskbar query fails
+    std::optional<rect> taskbar; // the taskbar window; none: the taskbar query fails
     std::int32_t left, top;
+    // What the taskbar query answers where it is not the window's rectangle.
+    std::optional<rect> answer = std::nullopt;
 };
 
 void PrintTo(const worked_case& c, std::ostream* os) { *os << c.name; }
@@ -33,6 +35,7 @@ TEST_P(perch_default, keeps_clear_of_the_taskbar_at_a_first_placement) {
         desk.set_taskbar(*c.taskbar);
     else
         desk.remove_taskbar();
+    desk.set_taskbar_answer(c.answer);
     desk.set_foreground(0);
     tick();
 
@@ -53,7 +56,24 @@ INSTANTIATE_TEST_SUITE_P(
         // tw = 68, th = 604 is not less than 600: (800 - 108 - 68, 600 - 92)
         worked_case{"taskbar_at_the_right", rect{734, -2, 802, 602}, 624, 508},
         // rc stays all zero: the bottom-right corner
-        worked_case{"no_taskbar", std::nullopt, 692, 508}),
+        worked_case{"no_taskbar", std::nullopt, 692, 508},
+        // Wine's answer, a one-pixel strip along the bottom of its 28-pixel
+        // taskbar: above the taskbar window, (692, 600 - 92 - 28)
+        worked_case{"answer_a_strip_of_the_bar", rect{0, 572, 800, 600}, 692, 480,
+                    rect{0, 599, 800, 600}},
+        // the same along the right edge: left of the window, (800 - 108 - 68, 508)
+        worked_case{"answer_a_strip_of_a_bar_at_the_right", rect{734, -2, 802, 602}, 624, 508,
+                    rect{801, -2, 802, 602}},
+        // a taskbar that hides itself leaves its window a strip on the screen
+        // and the shell answers where it shows: (692, 600 - 92 - 30)
+        worked_case{"window_a_strip_of_the_answer", rect{0, 598, 800, 600}, 692, 478,
+                    rect{0, 570, 800, 600}},
+        // a strip along another edge than the window's is the shell's answer
+        worked_case{"answer_a_strip_along_another_edge", rect{734, -2, 802, 602}, 692, 507,
+                    rect{0, 599, 800, 600}},
+        // as long as the window but not flush with it: the shell's answer
+        worked_case{"answer_a_strip_inside_the_bar", rect{0, 572, 800, 600}, 692, 507,
+                    rect{0, 580, 800, 581}}),
     [](const testing::TestParamInfo<worked_case>& info) { return info.param.name; });
 
 TEST_F(engine_fixture, a_failed_taskbar_query_keeps_the_rectangle_of_the_last_one) {
@@ -74,6 +94,7 @@ struct stored_case {
     const char* name;
     std::optional<std::string> mleft5, mtop5;
     std::int32_t left, top;
+    std::vector<rect> others = {}; // monitors beside the 1024 x 768 primary
 };
 
 void PrintTo(const stored_case& c, std::ostream* os) { *os << c.name; }
@@ -85,6 +106,11 @@ class stored_position : public engine_fixture, public testing::WithParamInterfac
 // the stored values are used from 0 to sw - 108 = 916 and sh - 92 = 676.
 TEST_P(stored_position, is_used_in_range_and_replaced_by_the_default_axis_by_axis) {
     const stored_case& c = GetParam();
+    if (!c.others.empty()) {
+        std::vector<rect> layout{{0, 0, screen_w, screen_h}};
+        layout.insert(layout.end(), c.others.begin(), c.others.end());
+        desk.set_monitors(layout);
+    }
     desk.set_taskbar({100, 700, 300, 740});
     if (c.mleft5)
         store.put("nuppel", "setting", "mleft5", *c.mleft5);
@@ -113,6 +139,27 @@ INSTANTIATE_TEST_SUITE_P(
                     stored_case{"blank_and_plus", " 5", "+5", 716, 636},
                     stored_case{"empty_and_too_long", "", "99999999999", 716, 636},
                     stored_case{"only_left_stored", "3", {}, 3, 636}),
+    [](const testing::TestParamInfo<stored_case>& info) { return info.param.name; });
+
+constexpr rect right_of{1024, 0, 2048, 768};
+constexpr rect left_of{-1280, -256, 0, 768};
+constexpr rect below{0, 768, 800, 1368};
+
+// With other monitors a stored place stands where the whole window lies on
+// one of them; elsewhere each axis out of the primary's range gives way.
+INSTANTIATE_TEST_SUITE_P(
+    monitors, stored_position,
+    testing::Values(
+        stored_case{"on_the_right", "1500", "300", 1500, 300, {right_of}},
+        stored_case{"far_corner_of_the_right", "1940", "676", 1940, 676, {right_of}},
+        stored_case{"one_past_the_right", "1941", "676", 716, 676, {right_of}},
+        stored_case{"across_the_seam", "980", "300", 716, 300, {right_of}},
+        stored_case{"on_the_left", "-1280", "-256", -1280, -256, {left_of}},
+        stored_case{"one_past_the_left", "-1281", "-256", 716, 636, {left_of}},
+        stored_case{"far_corner_of_a_smaller_one_below", "692", "1276", 692, 1276, {below}},
+        stored_case{"one_past_the_smaller_one_below", "693", "1276", 693, 636, {below}},
+        stored_case{"on_the_primary_beside_others", "916", "676", 916, 676, {right_of, below}},
+        stored_case{"on_no_monitor", "3000", "3000", 716, 636, {right_of, below}}),
     [](const testing::TestParamInfo<stored_case>& info) { return info.param.name; });
 
 class perched : public engine_fixture {
@@ -313,6 +360,31 @@ INSTANTIATE_TEST_SUITE_P(dragged, perch_off_screen,
                              return info.param.name;
                          });
 
+// Dragged across the seam between two monitors, or onto one left of the
+// primary, where screen points are negative: every copy spans the virtual
+// screen, so the perch shows what lies below it, whole.
+TEST_F(engine_fixture, a_perch_across_a_seam_or_left_of_the_primary_shows_what_lies_below) {
+    desk.set_monitors({{0, 0, 1024, 768}, {1024, 0, 2048, 768}, {-1280, -256, 0, 768}});
+    add_window({-1200, -200, -100, 700}, "Left", sim::noise(13));
+    add_window({900, 100, 1900, 600}, "Across", sim::noise(14));
+    add_front(maximized, "Editor", sim::noise(12));
+    tick();
+    ASSERT_TRUE(perch.visible());
+    for (const auto& [left, top] :
+         {std::pair{980, 300}, std::pair{-1280, -256}, std::pair{-60, 100}}) {
+        SCOPED_TRACE(std::to_string(left) + ", " + std::to_string(top));
+        perch.move(left, top); // the user's drag; the autosave takes the place
+        m->state.mleft = left;
+        m->state.mtop = top;
+        tick(2);
+        EXPECT_EQ(perch.bounds(), (rect{left, top, left + 108, top + 92}));
+        EXPECT_TRUE(surface_shows(perch.picture_pixels().pixels(), left, top, art4, 0));
+        EXPECT_TRUE(sprite_on_screen(left, top, art4, 0));
+        EXPECT_TRUE(screen_clean_except(rect{left, top, left + 108, top + 92}));
+    }
+    EXPECT_EQ(gfx.off_screen_grabs(), 0);
+}
+
 TEST_F(perched, going_to_a_window_edge_saves_the_position_once_and_parks_the_window) {
     tick();
     store.clear_log();
@@ -334,25 +406,83 @@ TEST_F(perched, going_to_a_window_edge_saves_the_position_once_and_parks_the_win
     EXPECT_EQ(store.writes().size(), 2u);
 }
 
-TEST_F(engine_fixture, save5setting_saves_only_the_axes_that_are_not_parked) {
-    struct {
-        std::int32_t left, top;
-        std::vector<entry> writes;
-    } cases[] = {
-        {1024, 300, {setting("mtop5", "300")}},
-        {-20, 768, {setting("mleft5", "-20")}},
-        {1024, 768, {}},
-        {5, 6, {setting("mleft5", "5"), setting("mtop5", "6")}},
-    };
-    for (const auto& c : cases) {
+struct parking_case {
+    const char* name;
+    std::vector<rect> layout; // the monitors from the start on; none: the primary alone
+    bool placed;              // a first placement, then the user's drag to (left, top)
+    std::int32_t left, top;
+    std::vector<rect> layout_after; // the display settings change before save5setting
+    std::vector<entry> writes;
+};
+
+void PrintTo(const parking_case& c, std::ostream* os) { *os << c.name; }
+
+class parking : public engine_fixture, public testing::WithParamInterface<parking_case> {};
+
+// Parked is what the program did to the window, not where the window stands:
+// a parked window stores nothing, whatever the screen did since, and a placed
+// one stores the place the user gave it, on any monitor.
+TEST_P(parking, a_parked_perch_stores_nothing_and_a_placed_one_its_place) {
+    const parking_case& c = GetParam();
+    if (!c.layout.empty())
+        desk.set_monitors(c.layout);
+    if (c.placed) {
+        desk.set_foreground(0);
+        tick();
+        ASSERT_TRUE(perch.visible());
         perch.move(c.left, c.top);
-        store.clear_log();
-        m->save5setting();
-        EXPECT_EQ(store.writes(), c.writes) << c.left << ", " << c.top;
-        EXPECT_EQ(perch.left(), 1024);
-        EXPECT_EQ(perch.top(), 768);
     }
+    if (!c.layout_after.empty())
+        desk.set_monitors(c.layout_after);
+    desk.run_message_loop();
+    store.clear_log();
+    m->save5setting();
+    EXPECT_EQ(store.writes(), c.writes);
+    EXPECT_FALSE(perch.visible());
+    const rect all = desk.virtual_screen();
+    EXPECT_EQ(perch.bounds().left, all.right) << "parked off every monitor";
+    EXPECT_EQ(perch.bounds().top, all.bottom);
+    store.clear_log();
+    m->save5setting();
+    EXPECT_TRUE(store.writes().empty()) << "parked by the first call";
 }
+
+constexpr rect primary{0, 0, 1024, 768};
+
+INSTANTIATE_TEST_SUITE_P(
+    states, parking,
+    testing::Values(
+        parking_case{"parked_then_the_screen_shrank", {}, false, 0, 0, {{0, 0, 800, 600}}, {}},
+        parking_case{"parked_then_the_screen_grew", {}, false, 0, 0, {{0, 0, 1280, 1024}}, {}},
+        parking_case{"placed_then_the_screen_shrank",
+                     {},
+                     true,
+                     916,
+                     636,
+                     {{0, 0, 800, 600}},
+                     {setting("mleft5", "916"), setting("mtop5", "636")}},
+        parking_case{"at_the_primary_width_on_a_monitor_right",
+                     {primary, {1024, 0, 2048, 768}},
+                     true,
+                     1024,
+                     300,
+                     {},
+                     {setting("mleft5", "1024"), setting("mtop5", "300")}},
+        parking_case{"at_the_primary_height_on_a_monitor_below",
+                     {primary, {0, 768, 1024, 1536}},
+                     true,
+                     5,
+                     768,
+                     {},
+                     {setting("mleft5", "5"), setting("mtop5", "768")}},
+        parking_case{"left_of_the_primary",
+                     {primary, {-1280, 0, 0, 1024}},
+                     true,
+                     -20,
+                     768,
+                     {},
+                     {setting("mleft5", "-20"), setting("mtop5", "768")}}),
+    [](const testing::TestParamInfo<parking_case>& info) { return info.param.name; });
 
 } // namespace
 } // namespace nuppel::test

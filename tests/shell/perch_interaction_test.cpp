@@ -230,5 +230,23 @@ TEST(autosave, stops_when_the_character_goes_to_a_window_edge) {
     EXPECT_TRUE(w.writes().empty());
 }
 
+// The screen shrinks under the perch, which the autosave kept storing: the
+// main window hears of it and the next ticks place the perch at the smaller
+// screen's default, the stored place lying on no monitor any more, and the
+// autosave goes on from there.
+TEST(autosave, a_screen_that_shrinks_under_the_perch_moves_it_to_the_new_default) {
+    shell_world w;
+    w.start();
+    w.run_for(1500);
+    ASSERT_EQ(w.perch.bounds().left, shell_world::perch_default_left);
+    w.desk.set_screen_size(640, 480);
+    w.desk.set_taskbar({0, 450, 640, 480});
+    w.run_for(2000);
+    EXPECT_EQ(w.perch.bounds(), (rect{532, 358, 640, 450})) << "(640 - 108, 480 - 92 - 30)";
+    w.store.clear_log();
+    w.run_for(500);
+    EXPECT_EQ(w.writes(), (std::vector<std::string>{"mleft5=532", "mtop5=358"}));
+}
+
 } // namespace
 } // namespace nuppel::test

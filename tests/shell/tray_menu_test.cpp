@@ -122,6 +122,20 @@ TEST(tray_notification, only_a_button_release_opens_the_menu) {
     }
 }
 
+// Beside a taller monitor, the primary's bottom-right corner lies on that
+// monitor: the window shows beyond the corner of the virtual screen instead.
+TEST(tray_notification, the_window_shows_off_every_monitor) {
+    shell_world w;
+    w.start();
+    w.desk.set_monitors({{0, 0, 800, 600}, {800, -100, 1824, 668}});
+    w.run_for(1000);
+    w.mainform.script_dismiss();
+    w.mainform.tray_callback(514);
+    ASSERT_EQ(w.mainform.popups().size(), 1u);
+    EXPECT_EQ(w.mainform.popups()[0].left, 1824);
+    EXPECT_EQ(w.mainform.popups()[0].top, 668);
+}
+
 TEST(tray_notification, dismissed_menu_changes_nothing_and_the_window_only_showed_off_screen) {
     shell_world w;
     w.start();
