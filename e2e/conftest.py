@@ -4,7 +4,8 @@ Fixtures:
   artifacts  the case's folder in build/e2e-artifacts/<file>.<case>/, emptied
              first; its log.txt gets the case's log
   desktop    a Desktop of the case's own (nuppel_e2e.desktop), with the
-             wallpaper, closed on every way out of the case
+             wallpaper, closed on every way out of the case; a case marked
+             @pytest.mark.desktop(**options) gets Desktop(..., **options)
 
 Each case has E2E_CASE_TIMEOUT seconds (240 by default) for its setup, run
 and teardown; the session closes with the line "N passed, N failed".
@@ -57,7 +58,9 @@ def desktop(request, artifacts):
     missing = build.missing()
     if missing:
         pytest.fail(f"{', '.join(map(str, missing))} missing; build the mingw preset first", pytrace=False)
-    with Desktop(case_name(request.node), artifacts, build=build) as d:
+    marker = request.node.get_closest_marker("desktop")
+    options = marker.kwargs if marker else {}
+    with Desktop(case_name(request.node), artifacts, build=build, **options) as d:
         yield d
 
 

@@ -40,17 +40,29 @@ class Desktop:
     screenshots and logs (it must exist). SIZE is the screen's; WALLPAPER
     opens the harness's full-screen patterned window at the bottom, which the
     image checks know pixel for pixel; DESKTOP_COLOR ("R G B") is the colour
-    of the bare desktop. SERVER_TRACE names an artifacts file into which the
+    of the bare desktop. X_SIZE is the X server's screen, SIZE's by default:
+    larger, it leaves the desktop room to grow (ChangeDisplaySettingsEx,
+    the harness's display-mode). SERVER_TRACE names an artifacts file into which the
     prefix's wineserver writes every request it serves (wineserver -d1, large:
     megabytes a second), for counting them (bench/server_requests.py)."""
 
     def __init__(
-        self, name, artifacts, *, build=None, size=DEFAULT_SIZE, wallpaper=True, desktop_color=None, server_trace=None
+        self,
+        name,
+        artifacts,
+        *,
+        build=None,
+        size=DEFAULT_SIZE,
+        x_size=None,
+        wallpaper=True,
+        desktop_color=None,
+        server_trace=None,
     ):
         self.name = name
         self.artifacts = Path(artifacts)
         self.build = build or Build.from_environment()
         self.size = size
+        self.x_size = x_size or size
         self.wallpaper = wallpaper
         self.desktop_color = desktop_color
         self.server_trace = server_trace
@@ -86,12 +98,7 @@ class Desktop:
             self.run_dir = Path(tempfile.mkdtemp(prefix=f"{self.name}.", dir=runs))
             self.prefix = self.run_dir / "pfx"
             wine.copy_prefix(template, self.prefix)
-            if self.size != DEFAULT_SIZE:
-                wine.set_user_reg_value(
-                    self.prefix, r"Software\Wine\Explorer\Desktops", "Default", "%dx%d" % self.size
-                )
-            if self.desktop_color:
-                wine.set_user_reg_value(self.prefix, r"Control Panel\Colors", "Background", self.desktop_color)
+            self._configure_prefix()
         with self._step("the X server"):
             self._start_x()
         log.info("desktop on %s, prefix %s", self.display, self.prefix)
@@ -109,11 +116,22 @@ class Desktop:
             ready = self.h.read_line(60)
             if ready != "@ready":
                 raise RuntimeError(f"the harness said {ready!r} instead of @ready")
-        with self._step("Wine's taskbar"):
-            wait_for("Wine's taskbar", 30, lambda: self.h("find-window", class_="Shell_TrayWnd", visible=True))
+        self._wait_for_shell()
         if self.wallpaper:
             with self._step("the wallpaper"):
                 self.h("open", wallpaper=True, title="wallpaper")
+
+    def _configure_prefix(self):
+        """The prefix copy's registry, before its wineserver starts: the
+        virtual desktop's size and colour."""
+        if self.size != DEFAULT_SIZE:
+            wine.set_user_reg_value(self.prefix, r"Software\Wine\Explorer\Desktops", "Default", "%dx%d" % self.size)
+        if self.desktop_color:
+            wine.set_user_reg_value(self.prefix, r"Control Panel\Colors", "Background", self.desktop_color)
+
+    def _wait_for_shell(self):
+        with self._step("Wine's taskbar"):
+            wait_for("Wine's taskbar", 30, lambda: self.h("find-window", class_="Shell_TrayWnd", visible=True))
 
     @contextmanager
     def _step(self, what):
@@ -137,7 +155,7 @@ class Desktop:
         read_end, write_end = os.pipe()
         try:
             self._xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.size, "-nolisten", "tcp"],
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.x_size, "-nolisten", "tcp"],
                 pass_fds=(write_end,),
                 stdout=self.output_file("xvfb.log"),
                 stderr=subprocess.STDOUT,

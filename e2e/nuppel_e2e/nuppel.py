@@ -187,7 +187,11 @@ def default_perch_position(d):
     screen = d.h.record("screen")
     size = tuple(int(v) for v in screen["screen"].split(","))
     appbar = tuple(int(v) for v in screen["appbar"].split(","))
-    return sprites.perch_default(size, appbar)
+    try:
+        bar = d.h.record("find-window", class_="Shell_TrayWnd").rect
+    except HarnessError:
+        bar = None
+    return sprites.perch_default(size, appbar, bar)
 
 
 def perch_at(d, place):

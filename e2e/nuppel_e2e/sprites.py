@@ -86,12 +86,26 @@ PERCH_SHEET = PIC4
 PERCH_FRAME = 0
 
 
-def perch_default(screen, appbar):
-    """The perch's default top-left on a screen of SCREEN (w, h), from the
-    taskbar rectangle APPBAR the shell reports (under Wine a one-pixel strip
-    at the bottom): in the bottom right corner, left of a bar narrower than
-    the screen and above one lower than it."""
+def strip_of(answer, window):
+    """Whether the taskbar rectangle ANSWER is a mere strip of the taskbar
+    window's WINDOW along the same edge: as long, flush with one of its
+    sides, and thinner."""
+    al, at, ar, ab = answer
+    wl, wt, wr, wb = window
+    along_a_row = (al, ar) == (wl, wr) and (at == wt or ab == wb) and ab - at < wb - wt
+    along_a_column = (at, ab) == (wt, wb) and (al == wl or ar == wr) and ar - al < wr - wl
+    return along_a_row or along_a_column
+
+
+def perch_default(screen, appbar, taskbar_window=None):
+    """The perch's default top-left on a screen of SCREEN (w, h), above the
+    taskbar the user sees: the rectangle APPBAR the shell reports, or the
+    taskbar window's TASKBAR_WINDOW where APPBAR is a mere strip of it (Wine
+    reports a one-pixel strip at the bottom). In the bottom right corner,
+    left of a bar narrower than the screen and above one lower than it."""
     sw, sh = screen
+    if taskbar_window is not None and strip_of(appbar, taskbar_window):
+        appbar = taskbar_window
     left, top, right, bottom = appbar
     tw, th = right - left, bottom - top
     x = sw - PERCH_SHEET.w - tw if tw < sw else sw - PERCH_SHEET.w

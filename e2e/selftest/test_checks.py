@@ -108,9 +108,23 @@ def test_pose_places(pose, rect, xs, ys):
     assert pose.places(rect) == (xs, ys)
 
 
-def test_perch_default_above_wines_taskbar_strip():
-    # Under Wine the shell reports a one-pixel strip at the bottom.
-    assert sprites.perch_default((1024, 768), (0, 767, 1024, 768)) == (916, 675)
+@pytest.mark.parametrize(
+    "appbar, window, place",
+    [
+        # Under Wine the shell reports a one-pixel strip at the bottom of its
+        # 20-pixel taskbar: above the taskbar window.
+        ((0, 767, 1024, 768), (0, 748, 1024, 768), (916, 656)),
+        # Without a virtual desktop the taskbar window is hidden, of no size.
+        ((0, 767, 1024, 768), (0, 0, 0, 0), (916, 675)),
+        ((0, 767, 1024, 768), None, (916, 675)),
+        # As on Windows: the two agree.
+        ((0, 728, 1024, 768), (0, 728, 1024, 768), (916, 636)),
+        # Along the right edge.
+        ((1023, 0, 1024, 768), (964, 0, 1024, 768), (856, 676)),
+    ],
+)
+def test_perch_default_above_the_taskbar_the_user_sees(appbar, window, place):
+    assert sprites.perch_default((1024, 768), appbar, window) == place
 
 
 def test_record_fields():
