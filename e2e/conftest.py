@@ -5,7 +5,8 @@ Fixtures:
              first; its log.txt gets the case's log
   desktop    a Desktop of the case's own (nuppel_e2e.desktop), with the
              wallpaper, closed on every way out of the case; a case marked
-             @pytest.mark.desktop(**options) gets Desktop(..., **options)
+             @pytest.mark.desktop(**options) gets Desktop(..., **options),
+             or with kind=K among them, K(..., **options)
 
 Each case has E2E_CASE_TIMEOUT seconds (240 by default) for its setup, run
 and teardown; the session closes with the line "N passed, N failed".
@@ -59,8 +60,9 @@ def desktop(request, artifacts):
     if missing:
         pytest.fail(f"{', '.join(map(str, missing))} missing; build the mingw preset first", pytrace=False)
     marker = request.node.get_closest_marker("desktop")
-    options = marker.kwargs if marker else {}
-    with Desktop(case_name(request.node), artifacts, build=build, **options) as d:
+    options = dict(marker.kwargs) if marker else {}
+    kind = options.pop("kind", Desktop)
+    with kind(case_name(request.node), artifacts, build=build, **options) as d:
         yield d
 
 

@@ -24,6 +24,8 @@ packages=(
   wine64 wine32:i386 fonts-wine
   libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxfixes3 libxinerama1 libxxf86vm1 libgl1
   xvfb xauth xdotool x11-utils imagemagick
+  # the two-monitor stage: an X server with two screens of the dummy driver
+  xserver-xorg-core xserver-xorg-video-dummy
   libstb-dev fonts-ipafont-gothic librsvg2-bin python3 python3-pil
   # the Python environment of scripts/python.sh: a venv with the system's
   # packages, the end-to-end package installed into it without an index

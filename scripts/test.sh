@@ -2,8 +2,9 @@
 # Runs every test: installs what is missing, runs the linters (scripts/lint.sh:
 # the C++ sources' layout and clang-tidy, the shell scripts, the Python),
 # builds and runs the Linux unit tests under the sanitizers, cross-builds
-# nuppel.exe, and runs the end-to-end tests of the real program under Wine.
-# Prints a summary and exits non-zero if anything failed.
+# nuppel.exe, and runs the end-to-end tests of the real program under Wine, on
+# one screen and on two monitors. Prints a summary and exits non-zero if
+# anything failed.
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -64,6 +65,10 @@ e2e() {
   NUPPEL_BUILD_DIR=$repo/build/mingw bash e2e/run.sh
 }
 
+e2e_two_monitors() {
+  NUPPEL_BUILD_DIR=$repo/build/mingw bash e2e/run.sh two_monitors
+}
+
 total_start=$SECONDS
 if step setup bash scripts/setup.sh; then
   step "lint (clang-format, clang-tidy, shellcheck, flake8)" bash scripts/lint.sh
@@ -73,15 +78,18 @@ if step setup bash scripts/setup.sh; then
   step "fuzzing${long:+ (long)}" fuzz
   if step "mingw build" mingw; then
     step "end-to-end under Wine" e2e
+    step "end-to-end on two monitors under Wine" e2e_two_monitors
     ((${#long[@]})) && step "soak (10,000 ticks under Wine)" bash scripts/python.sh bench/soak.py
   else
     skip "end-to-end under Wine" "no mingw build"
+    skip "end-to-end on two monitors under Wine" "no mingw build"
   fi
 else
   skip "lint (clang-format, clang-tidy, shellcheck, flake8)" "setup failed"
   skip "unit tests (linux-test, sanitizers)" "setup failed"
   skip "mingw build" "setup failed"
   skip "end-to-end under Wine" "setup failed"
+  skip "end-to-end on two monitors under Wine" "setup failed"
 fi
 
 echo

@@ -129,6 +129,9 @@ void cmd_screen(const command& cmd, reply& out);
 void cmd_message_font(const command& cmd, reply& out);
 void cmd_display_mode(const command& cmd, reply& out);
 
+// The monitors and the virtual screen (screens.cpp).
+void cmd_monitors(const command& cmd, reply& out);
+
 // The notification area (tray.cpp).
 void cmd_tray_icon(const command& cmd, reply& out);
 void cmd_broadcast(const command& cmd, reply& out);

@@ -40,6 +40,7 @@ const std::map<std::string, handler>& handlers() {
         {"reg-set", cmd_reg_set},
         {"screen", cmd_screen},
         {"display-mode", cmd_display_mode},
+        {"monitors", cmd_monitors},
         {"message-font", cmd_message_font},
         {"taskbar", cmd_taskbar},
         {"tray-icon", cmd_tray_icon},
