@@ -7,6 +7,8 @@ The modules, one role each:
              Japanese locale, a prefix copy of a run's own
   desktop    Desktop: an Xvfb display, a prefix copy, Wine's virtual desktop
              and the serving harness, all torn down by close()
+  two_monitors  TwoMonitorDesktop: the same on two monitors side by side
+             (Xorg with the dummy driver, no virtual desktop)
   harness    Harness: the client of nuppel_harness.exe's line protocol;
              Record: one line of its window descriptions; rect_arg
   polling    wait_for and holds_for, with deadlines; Miss, a falsy answer
