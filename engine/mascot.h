@@ -93,8 +93,8 @@ private:
     void put_background_back(const rect& part);
     void compositeframe(surface& sheet, std::int32_t sx, std::int32_t w, std::int32_t h);
     void perch_first_placement();
-    // Hidden, off every monitor, and holding no place of the user's until
-    // the next first placement.
+    // Moves the hidden perch window off every monitor; until the next first
+    // placement it holds no place of the user's.
     void park_perch();
     // A program in full screen came to the front: the sprite is wiped and
     // the perch window hidden, once; nothing is drawn until it goes.
