@@ -11,7 +11,7 @@ class options_events {
 public:
     virtual ~options_events() = default;
     // The button was clicked (closing any other way unloads and stores nothing).
-    virtual void on_command1() = 0;
+    virtual void on_confirm() = 0;
 };
 
 // optionform
@@ -21,10 +21,12 @@ public:
     virtual bool loaded() = 0;
     // Loads the dialog hidden (centred on the screen) if it is not loaded.
     virtual void load() = 0;
-    virtual void set_check2(std::int16_t value) = 0;
-    virtual void set_check3(std::int16_t value) = 0;
-    virtual std::int16_t check2() = 0;
-    virtual std::int16_t check3() = 0;
+    // The two boxes: keep off windows without a title (Check2, option2) and
+    // keep off dialog windows (Check3, option3).
+    virtual void set_skip_untitled(std::int16_t value) = 0;
+    virtual void set_skip_dialogs(std::int16_t value) = 0;
+    virtual std::int16_t skip_untitled() = 0;
+    virtual std::int16_t skip_dialogs() = 0;
     virtual void show() = 0;
     virtual void unload() = 0;
 };

@@ -20,19 +20,19 @@ void options_dialog::open() {
     if (!view_.loaded())
         view_.load();
     engine_.state.option2 = read_setting_int16(engine_.store(), key_option2, 1);
-    view_.set_check2(box_value(engine_.state.option2));
+    view_.set_skip_untitled(box_value(engine_.state.option2));
     engine_.state.option3 = read_setting_int16(engine_.store(), key_option3, 1);
-    view_.set_check3(box_value(engine_.state.option3));
+    view_.set_skip_dialogs(box_value(engine_.state.option3));
     view_.show();
 }
 
-void options_dialog::on_command1() {
-    const std::int16_t check2 = view_.check2();
-    const std::int16_t check3 = view_.check3();
-    engine_.state.option2 = check2;
-    engine_.state.option3 = check3;
-    write_setting(engine_.store(), key_option2, check2);
-    write_setting(engine_.store(), key_option3, check3);
+void options_dialog::on_confirm() {
+    const std::int16_t untitled = view_.skip_untitled();
+    const std::int16_t dialogs = view_.skip_dialogs();
+    engine_.state.option2 = untitled;
+    engine_.state.option3 = dialogs;
+    write_setting(engine_.store(), key_option2, untitled);
+    write_setting(engine_.store(), key_option3, dialogs);
     view_.unload();
 }
 

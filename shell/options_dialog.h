@@ -16,7 +16,7 @@ public:
 
     // The button: both boxes into mascot_state and the store, option2 first,
     // then the dialog unloads.
-    void on_command1();
+    void on_confirm();
 
 private:
     mascot& engine_;

@@ -40,7 +40,7 @@ void program::on_taskbar_created() { tray_.tuskicon1(); }
 
 void program::on_display_change() { engine_.display_changed(); }
 
-void program::on_command1() { options_.on_command1(); }
+void program::on_confirm() { options_.on_confirm(); }
 
 void program::on_tray_notification(int x) { tray_.on_notification(x); }
 void program::on_perch_mouse_move(int buttons) { perch_.on_mouse_move(buttons); }

@@ -59,7 +59,7 @@ public:
     void on_perch_moving(std::int32_t left, std::int32_t top) override;
 
     // optionform
-    void on_command1() override;
+    void on_confirm() override;
 
     // aboutform
     void on_profile_background_mouse_move() override;

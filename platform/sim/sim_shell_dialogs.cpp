@@ -9,21 +9,21 @@ void sim_options_view::require_loaded() const {
         throw std::logic_error("sim_options_view: control of an unloaded dialog");
 }
 
-void sim_options_view::user_set_check2(std::int16_t value) {
+void sim_options_view::user_set_skip_untitled(std::int16_t value) {
     require_loaded();
-    check2_ = value;
+    skip_untitled_ = value;
 }
 
-void sim_options_view::user_set_check3(std::int16_t value) {
+void sim_options_view::user_set_skip_dialogs(std::int16_t value) {
     require_loaded();
-    check3_ = value;
+    skip_dialogs_ = value;
 }
 
-void sim_options_view::click_command1() {
+void sim_options_view::click_confirm() {
     require_loaded();
     if (!events_)
         throw std::logic_error("sim_options_view: no events connected");
-    events_->on_command1();
+    events_->on_confirm();
 }
 
 void sim_options_view::close_box() { unload(); }
@@ -35,27 +35,27 @@ void sim_options_view::load() {
     visible_ = false;
     ++loads_;
     // A freshly made window shows its boxes cleared until the program sets them.
-    check2_ = check3_ = 0;
+    skip_untitled_ = skip_dialogs_ = 0;
 }
 
-void sim_options_view::set_check2(std::int16_t value) {
+void sim_options_view::set_skip_untitled(std::int16_t value) {
     require_loaded();
-    check2_ = value;
+    skip_untitled_ = value;
 }
 
-void sim_options_view::set_check3(std::int16_t value) {
+void sim_options_view::set_skip_dialogs(std::int16_t value) {
     require_loaded();
-    check3_ = value;
+    skip_dialogs_ = value;
 }
 
-std::int16_t sim_options_view::check2() {
+std::int16_t sim_options_view::skip_untitled() {
     require_loaded();
-    return check2_;
+    return skip_untitled_;
 }
 
-std::int16_t sim_options_view::check3() {
+std::int16_t sim_options_view::skip_dialogs() {
     require_loaded();
-    return check3_;
+    return skip_dialogs_;
 }
 
 void sim_options_view::show() {

@@ -19,9 +19,9 @@ public:
 
     // The user ticks or clears a box, clicks the button, or closes the
     // window with its close box (which stores nothing).
-    void user_set_check2(std::int16_t value);
-    void user_set_check3(std::int16_t value);
-    void click_command1();
+    void user_set_skip_untitled(std::int16_t value);
+    void user_set_skip_dialogs(std::int16_t value);
+    void click_confirm();
     void close_box();
 
     bool visible() const { return visible_; }
@@ -30,10 +30,10 @@ public:
     // options_view
     bool loaded() override { return loaded_; }
     void load() override;
-    void set_check2(std::int16_t value) override;
-    void set_check3(std::int16_t value) override;
-    std::int16_t check2() override;
-    std::int16_t check3() override;
+    void set_skip_untitled(std::int16_t value) override;
+    void set_skip_dialogs(std::int16_t value) override;
+    std::int16_t skip_untitled() override;
+    std::int16_t skip_dialogs() override;
     void show() override;
     void unload() override;
 
@@ -44,7 +44,7 @@ private:
     bool loaded_ = false;
     bool visible_ = false;
     int loads_ = 0;
-    std::int16_t check2_ = 0, check3_ = 0;
+    std::int16_t skip_untitled_ = 0, skip_dialogs_ = 0;
 };
 
 class sim_profile_view final : public profile_view {
@@ -58,7 +58,7 @@ public:
     // the button or the close box.
     void move_over_background();
     void move_over_portrait() {}
-    void click_command1() { unload(); }
+    void click_done() { unload(); }
     void close_box() { unload(); }
 
     bool visible() const { return visible_; }

@@ -24,14 +24,18 @@ std::int16_t get_check(HWND box) {
 options_form::options_form(message_pump& pump, HICON big_icon, HICON small_icon)
     : layout_dialog(options_layout, L"nuppel.optionform", pump, big_icon, small_icon) {}
 
-void options_form::set_check2(std::int16_t value) { set_check(control(options_id_check2), value); }
-void options_form::set_check3(std::int16_t value) { set_check(control(options_id_check3), value); }
-std::int16_t options_form::check2() { return get_check(control(options_id_check2)); }
-std::int16_t options_form::check3() { return get_check(control(options_id_check3)); }
+void options_form::set_skip_untitled(std::int16_t value) {
+    set_check(control(options_id_check2), value);
+}
+void options_form::set_skip_dialogs(std::int16_t value) {
+    set_check(control(options_id_check3), value);
+}
+std::int16_t options_form::skip_untitled() { return get_check(control(options_id_check2)); }
+std::int16_t options_form::skip_dialogs() { return get_check(control(options_id_check3)); }
 
 void options_form::on_button(int id) {
     if (id == options_id_command1 && events_)
-        events_->on_command1();
+        events_->on_confirm();
 }
 
 } // namespace nuppel::win32

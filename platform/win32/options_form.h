@@ -13,10 +13,10 @@ public:
 
     bool loaded() override { return is_loaded(); }
     void load() override { load_window(); }
-    void set_check2(std::int16_t value) override;
-    void set_check3(std::int16_t value) override;
-    std::int16_t check2() override;
-    std::int16_t check3() override;
+    void set_skip_untitled(std::int16_t value) override;
+    void set_skip_dialogs(std::int16_t value) override;
+    std::int16_t skip_untitled() override;
+    std::int16_t skip_dialogs() override;
     void show() override { show_window(); }
     void unload() override { unload_window(); }
 

@@ -18,8 +18,8 @@ TEST(options, opening_on_an_empty_store_ticks_both) {
     w.pick(menu_item::moption);
     EXPECT_TRUE(w.options.loaded());
     EXPECT_TRUE(w.options.visible());
-    EXPECT_EQ(w.options.check2(), 1);
-    EXPECT_EQ(w.options.check3(), 1);
+    EXPECT_EQ(w.options.skip_untitled(), 1);
+    EXPECT_EQ(w.options.skip_dialogs(), 1);
     EXPECT_EQ(w.state().option2, 1);
     EXPECT_EQ(w.state().option3, 1);
     EXPECT_EQ(w.store.reads(), (std::vector<std::string>{"option2", "option3"}));
@@ -30,10 +30,10 @@ TEST(options, button_stores_both_boxes_and_the_next_start_reads_them) {
     shell_world w;
     w.start();
     w.pick(menu_item::moption);
-    w.options.user_set_check2(0);
-    w.options.user_set_check3(0);
+    w.options.user_set_skip_untitled(0);
+    w.options.user_set_skip_dialogs(0);
     w.store.clear_log();
-    w.options.click_command1();
+    w.options.click_confirm();
     EXPECT_EQ(w.writes(), (std::vector<std::string>{"option2=0", "option3=0"}));
     EXPECT_EQ(w.state().option2, 0);
     EXPECT_EQ(w.state().option3, 0);
@@ -45,12 +45,12 @@ TEST(options, button_stores_both_boxes_and_the_next_start_reads_them) {
     EXPECT_EQ(next.state().option2, 0);
     EXPECT_EQ(next.state().option3, 0);
     next.pick(menu_item::moption);
-    EXPECT_EQ(next.options.check2(), 0);
-    EXPECT_EQ(next.options.check3(), 0);
+    EXPECT_EQ(next.options.skip_untitled(), 0);
+    EXPECT_EQ(next.options.skip_dialogs(), 0);
 
     // Unchanged boxes are written all the same.
     next.store.clear_log();
-    next.options.click_command1();
+    next.options.click_confirm();
     EXPECT_EQ(next.writes(), (std::vector<std::string>{"option2=0", "option3=0"}));
 }
 
@@ -58,7 +58,7 @@ TEST(options, closing_without_the_button_stores_nothing) {
     shell_world w;
     w.start();
     w.pick(menu_item::moption);
-    w.options.user_set_check2(0);
+    w.options.user_set_skip_untitled(0);
     w.store.clear_log();
     w.options.close_box();
     EXPECT_FALSE(w.options.loaded());
@@ -67,7 +67,7 @@ TEST(options, closing_without_the_button_stores_nothing) {
 
     w.pick(menu_item::moption);
     EXPECT_EQ(w.options.loads(), 2);
-    EXPECT_EQ(w.options.check2(), 1);
+    EXPECT_EQ(w.options.skip_untitled(), 1);
 }
 
 TEST(options, opening_again_while_open_drops_unconfirmed_changes) {
@@ -75,13 +75,13 @@ TEST(options, opening_again_while_open_drops_unconfirmed_changes) {
     w.store.put("nuppel", "setting", "option3", "0");
     w.start();
     w.pick(menu_item::moption);
-    w.options.user_set_check2(0);
-    w.options.user_set_check3(1);
+    w.options.user_set_skip_untitled(0);
+    w.options.user_set_skip_dialogs(1);
     w.pick(menu_item::moption);
     EXPECT_EQ(w.options.loads(), 1);
     EXPECT_TRUE(w.options.visible());
-    EXPECT_EQ(w.options.check2(), 1);
-    EXPECT_EQ(w.options.check3(), 0);
+    EXPECT_EQ(w.options.skip_untitled(), 1);
+    EXPECT_EQ(w.options.skip_dialogs(), 0);
 }
 
 TEST(options, only_a_stored_one_ticks_its_box) {
@@ -99,7 +99,7 @@ TEST(options, only_a_stored_one_ticks_its_box) {
         w.start();
         w.pick(menu_item::moption);
         EXPECT_EQ(w.state().option2, r.option);
-        EXPECT_EQ(w.options.check2(), r.box);
+        EXPECT_EQ(w.options.skip_untitled(), r.box);
     }
 }
 
@@ -113,10 +113,10 @@ TEST(options, the_next_tick_honours_the_button) {
     ASSERT_EQ(w.state().pose, 5);
 
     w.pick(menu_item::moption);
-    w.options.user_set_check2(0);
+    w.options.user_set_skip_untitled(0);
     w.run_for(1000); // ticking a box alone changes nothing
     EXPECT_EQ(w.state().pose, 5);
-    w.options.click_command1();
+    w.options.click_confirm();
     w.run_for(1000);
     EXPECT_EQ(w.state().target_wnd, untitled);
     EXPECT_EQ(w.state().pose, 1);
@@ -148,7 +148,7 @@ TEST(profile, each_tenth_of_the_draw_picks_its_tip) {
             w.pick(menu_item::mabout);
             EXPECT_TRUE(w.profile.visible());
             EXPECT_EQ(w.profile.portrait_tip(), tips[k]);
-            w.profile.click_command1();
+            w.profile.click_done();
             EXPECT_FALSE(w.profile.loaded());
         }
     }
