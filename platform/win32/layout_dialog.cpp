@@ -21,9 +21,45 @@ COLORREF to_colorref(std::uint32_t rrggbb) {
     return RGB((rrggbb >> 16) & 0xFF, (rrggbb >> 8) & 0xFF, rrggbb & 0xFF);
 }
 
+// The window class each kind of control is made of, with its styles.
+struct control_class {
+    control_kind kind;
+    const wchar_t* name;
+    DWORD style;
+    DWORD ex_style;
+};
+
+constexpr control_class control_classes[] = {
+    {control_kind::check_box, L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+    {control_kind::push_button, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0},
+    // SS_NOTIFY: the label takes the mouse itself, so moving over it is no
+    // move over the dialog's background. One line each: a font wider than
+    // the one the layout was made for clips the end of a label rather than
+    // wrapping it away.
+    {control_kind::label, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY, 0},
+    // Locked: the text can be selected and copied, never changed.
+    {control_kind::text_box, L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, 0},
+    // Drawn by the dialog; WS_EX_CLIENTEDGE is the sunken 2-pixel border.
+    {control_kind::picture, L"STATIC", SS_OWNERDRAW | SS_NOTIFY, WS_EX_CLIENTEDGE},
+};
+
+// Indexed by kind: each row stands at its kind's place.
+constexpr bool rows_in_kind_order() {
+    for (std::size_t i = 0; i < std::size(control_classes); ++i) {
+        if (static_cast<std::size_t>(control_classes[i].kind) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(rows_in_kind_order());
+
+const control_class& class_of(control_kind kind) {
+    return control_classes[static_cast<std::size_t>(kind)];
+}
+
+// Tab stops only at these; the first of them has the focus when the dialog opens.
 bool takes_focus(const control_layout& c) {
-    return c.visible && (c.kind == control_kind::check_box || c.kind == control_kind::push_button ||
-                         c.kind == control_kind::text_box);
+    return c.visible && (class_of(c.kind).style & WS_TABSTOP) != 0;
 }
 
 // The common controls (the tooltips) are loaded with the first dialog, not
@@ -181,40 +217,14 @@ void layout_dialog::build_controls(int dpi) {
     controls_.reserve(layout_.controls.size());
     // Created in tab order: the z-order of the children is the order Tab walks.
     for (const control_layout& c : layout_.controls) {
-        const wchar_t* cls = L"STATIC";
-        DWORD style = WS_CHILD | (c.visible ? WS_VISIBLE : 0);
-        DWORD ex_style = 0;
-        switch (c.kind) {
-        case control_kind::check_box:
-            cls = L"BUTTON";
-            style |= WS_TABSTOP | BS_AUTOCHECKBOX;
-            break;
-        case control_kind::push_button:
-            cls = L"BUTTON";
-            style |= WS_TABSTOP | BS_PUSHBUTTON;
-            break;
-        case control_kind::label:
-            // SS_NOTIFY: the label takes the mouse itself, so moving over it
-            // is no move over the dialog's background.
-            // One line each: a font wider than the one the layout was made
-            // for clips the end of a label rather than wrapping it away.
-            style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY;
-            break;
-        case control_kind::text_box:
-            // Locked: the text can be selected and copied, never changed.
-            cls = L"EDIT";
-            style |= WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL | ES_READONLY;
-            break;
-        case control_kind::picture:
-            style |= SS_OWNERDRAW | SS_NOTIFY;
-            ex_style |= WS_EX_CLIENTEDGE; // the sunken 2-pixel border
-            break;
-        }
+        const control_class& cls = class_of(c.kind);
+        const DWORD style = WS_CHILD | (c.visible ? WS_VISIBLE : 0) | cls.style;
+        const DWORD ex_style = cls.ex_style;
         const int x = twips_to_pixels(c.left, dpi), y = twips_to_pixels(c.top, dpi);
         int w = twips_to_pixels(c.width, dpi), h = twips_to_pixels(c.height, dpi);
         const std::wstring text = to_wide(c.text ? c.text : "");
         // Children are destroyed with the dialog window, which owns them.
-        HWND child = CreateWindowExW(ex_style, cls, text.c_str(), style, x, y, w, h, hwnd(),
+        HWND child = CreateWindowExW(ex_style, cls.name, text.c_str(), style, x, y, w, h, hwnd(),
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)),
                                      module_instance(), nullptr);
         if (!child)
