@@ -7,7 +7,7 @@ import time
 
 from nuppel_e2e import images, nuppel, wine
 from nuppel_e2e.harness import rect_arg
-from nuppel_e2e.polling import holds_for, wait_for
+from nuppel_e2e.polling import Miss, holds_for, wait_for
 from nuppel_e2e.sprites import SEATED
 
 log = logging.getLogger("e2e")
@@ -154,15 +154,40 @@ def centre(rect):
     return (left + right) // 2, (top + bottom) // 2
 
 
+def hand_click(d, rect):
+    """A hand's click in the middle of RECT: the pointer rests there before
+    the press, and the release follows a moment later (a click at once was
+    sometimes lost by Wine on a loaded machine)."""
+    x, y = centre(rect)
+    d.xdotool("mousemove", x, y, "sleep", "0.2", "mousedown", 1, "sleep", "0.1", "mouseup", 1)
+
+
+UNTITLED_BOX = "タイトルの無いウインドウには現れない"
+DIALOGS_BOX = "ダイアログウインドウには現れない"
+OPTIONS_BUTTON = "これでいい？"
+
+
+def expect_boxes(dialog, untitled, dialogs):
+    """The options dialog's records show the box for untitled windows and the
+    one for dialogs ticked (1) or clear (0) as given."""
+    for text, want in ((UNTITLED_BOX, untitled), (DIALOGS_BOX, dialogs)):
+        box = child(dialog, text)
+        assert box.int("checked") == want, f"the box {text!r} should read {want}: {box}"
+
+
+def confirm(d, dialog):
+    """Clicks the options dialog's button and waits for the dialog to close."""
+    hand_click(d, child(dialog, OPTIONS_BUTTON).rect)
+    d.h("wait-window", title="OPTION", visible=True, gone=True, timeout=5000)
+
+
 def test_option_dialog(desktop):
     d = desktop
     seated = Seated(d)
     dialog = open_dialog(d, seated, nuppel.OPTION, "OPTION", "option")
     # With nothing stored, both boxes are ticked.
-    untitled = child(dialog, "タイトルの無いウインドウには現れない")
-    assert untitled.int("checked") == 1, f"the box for untitled windows is not ticked: {untitled}"
-    dialogs = child(dialog, "ダイアログウインドウには現れない")
-    assert dialogs.int("checked") == 1, f"the box for dialogs is not ticked: {dialogs}"
+    expect_boxes(dialog, 1, 1)
+    untitled = child(dialog, UNTITLED_BOX)
     # Resting the pointer on a box shows its tooltip, a window of nuppel's
     # own (the common controls are loaded with the first dialog).
     x, y = centre(untitled.rect)
@@ -172,15 +197,35 @@ def test_option_dialog(desktop):
         5,
         lambda: d.h("find-window", class_="tooltips_class32", process=nuppel.IMAGE, visible=True),
     )
-    # The button stores both options and closes the dialog. A hand's click:
-    # the pointer rests on the button before the press, and the release
-    # follows a moment later (a click at once was sometimes lost by Wine on a
-    # loaded machine).
-    x, y = centre(child(dialog, "これでいい？").rect)
-    d.xdotool("mousemove", x, y, "sleep", "0.2", "mousedown", 1, "sleep", "0.1", "mouseup", 1)
-    d.h("wait-window", title="OPTION", visible=True, gone=True, timeout=5000)
+    # The button stores both options and closes the dialog.
+    confirm(d, dialog)
     assert nuppel.reg_get(d, "option2") == "1"
     assert nuppel.reg_get(d, "option3") == "1"
+
+
+def test_option_boxes_each_keep_their_own_option(desktop):
+    """Stored apart, each box shows its own option and the button stores each
+    box in its own key; a click on one box changes its option alone."""
+    d = desktop
+    nuppel.reg_set(d, "option2", "0")
+    nuppel.reg_set(d, "option3", "1")
+    seated = Seated(d)
+    dialog = open_dialog(d, seated, nuppel.OPTION, "OPTION", "option")
+    expect_boxes(dialog, 0, 1)
+    confirm(d, dialog)
+    assert (nuppel.reg_get(d, "option2"), nuppel.reg_get(d, "option3")) == ("0", "1"), "the boxes were stored swapped"
+
+    dialog = open_dialog(d, seated, nuppel.OPTION, "OPTION", "option-again")
+    expect_boxes(dialog, 0, 1)
+    hand_click(d, child(dialog, UNTITLED_BOX).rect)
+
+    def ticked():
+        now = d.h.records("texts", title="OPTION", visible=True)
+        return now if child(now, UNTITLED_BOX).int("checked") == 1 else Miss(f"the box is not ticked yet: {now}")
+
+    expect_boxes(wait_for("the click to tick the box for untitled windows", 5, ticked), 1, 1)
+    confirm(d, dialog)
+    assert (nuppel.reg_get(d, "option2"), nuppel.reg_get(d, "option3")) == ("1", "1")
 
 
 PROFILE_TEXTS = [
