@@ -9,6 +9,7 @@
 
 #include "platform/win32/convert.h"
 #include "platform/win32/helpers/handles.h"
+#include "platform/win32/helpers/procedure.h"
 #include "platform/win32/helpers/text.h"
 #include "platform/win32/win32_desktop.h"
 #include "ports/arithmetic.h"
@@ -69,12 +70,8 @@ bool takes_focus(const control_layout& c) {
 void load_common_controls() {
     static const unique_free_library library = [] {
         unique_free_library lib = win32_handles::load_system_library(L"comctl32.dll");
-        using init_fn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-        // Through a function type of no arguments, which any other converts
-        // to and from without a warning.
-        const auto init = lib ? reinterpret_cast<init_fn>(reinterpret_cast<void (*)()>(
-                                    GetProcAddress(lib.get(), "InitCommonControlsEx")))
-                              : nullptr;
+        using init_fn = BOOL WINAPI(const INITCOMMONCONTROLSEX*);
+        const auto init = find_procedure<init_fn>(lib.get(), "InitCommonControlsEx");
         if (init) {
             INITCOMMONCONTROLSEX controls{};
             controls.dwSize = sizeof(controls);
