@@ -132,6 +132,11 @@ void cmd_display_mode(const command& cmd, reply& out);
 // The monitors and the virtual screen (screens.cpp).
 void cmd_monitors(const command& cmd, reply& out);
 
+// Measuring another process's dialog (dialog_metrics.cpp).
+void cmd_client(const command& cmd, reply& out);
+void cmd_text_box(const command& cmd, reply& out);
+void cmd_text_extent(const command& cmd, reply& out);
+
 // The notification area (tray.cpp).
 void cmd_tray_icon(const command& cmd, reply& out);
 void cmd_broadcast(const command& cmd, reply& out);

@@ -40,11 +40,12 @@ class Desktop:
     screenshots and logs (it must exist). SIZE is the screen's; WALLPAPER
     opens the harness's full-screen patterned window at the bottom, which the
     image checks know pixel for pixel; DESKTOP_COLOR ("R G B") is the colour
-    of the bare desktop. X_SIZE is the X server's screen, SIZE's by default:
-    larger, it leaves the desktop room to grow (ChangeDisplaySettingsEx,
-    the harness's display-mode). SERVER_TRACE names an artifacts file into which the
-    prefix's wineserver writes every request it serves (wineserver -d1, large:
-    megabytes a second), for counting them (bench/server_requests.py)."""
+    of the bare desktop; DPI the screen's (96 unless given). X_SIZE is the X
+    server's screen, SIZE's by default: larger, it leaves the desktop room to
+    grow (ChangeDisplaySettingsEx, the harness's display-mode). SERVER_TRACE
+    names an artifacts file into which the prefix's wineserver writes every
+    request it serves (wineserver -d1, large: megabytes a second), for
+    counting them (bench/server_requests.py)."""
 
     def __init__(
         self,
@@ -57,6 +58,7 @@ class Desktop:
         wallpaper=True,
         desktop_color=None,
         server_trace=None,
+        dpi=None,
     ):
         self.name = name
         self.artifacts = Path(artifacts)
@@ -66,6 +68,7 @@ class Desktop:
         self.wallpaper = wallpaper
         self.desktop_color = desktop_color
         self.server_trace = server_trace
+        self.dpi = dpi
         self.cache = wine.cache_dir()
         self.run_dir = None
         self.prefix = None
@@ -123,11 +126,13 @@ class Desktop:
 
     def _configure_prefix(self):
         """The prefix copy's registry, before its wineserver starts: the
-        virtual desktop's size and colour."""
+        virtual desktop's size and colour, the DPI."""
         if self.size != DEFAULT_SIZE:
             wine.set_user_reg_value(self.prefix, r"Software\Wine\Explorer\Desktops", "Default", "%dx%d" % self.size)
         if self.desktop_color:
             wine.set_user_reg_value(self.prefix, r"Control Panel\Colors", "Background", self.desktop_color)
+        if self.dpi:
+            wine.set_dpi(self.prefix, self.dpi)
 
     def _wait_for_shell(self):
         with self._step("Wine's taskbar"):

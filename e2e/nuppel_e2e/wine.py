@@ -211,6 +211,35 @@ def set_user_reg_value(prefix, section, name, value):
     path.write_text("\n".join(lines), encoding="utf-8")
 
 
+def _set_dword(path, section, name, value):
+    """Sets the dword NAME under SECTION in one of a prefix's registry files,
+    adding it to the key if it is not there."""
+    lines = path.read_text(encoding="utf-8").split("\n")
+    line = f'"{name}"=dword:{value:08x}'
+    head = "[" + section.replace("\\", "\\\\") + "]"
+    start = next((i for i, text in enumerate(lines) if text.startswith(head)), None)
+    if start is None:
+        raise KeyError(f"{path.name}: no key {section}")
+    end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("[")), len(lines))
+    found = next((i for i in range(start + 1, end) if lines[i].startswith(f'"{name}"=')), None)
+    if found is None:
+        # After the key's own #time line, where wineserver writes its values.
+        at = start + 2 if start + 1 < len(lines) and lines[start + 1].startswith("#time=") else start + 1
+        lines.insert(at, line)
+    else:
+        lines[found] = line
+    path.write_text("\n".join(lines), encoding="utf-8")
+
+
+def set_dpi(prefix, dpi):
+    """Makes Wine run at DPI (96 by default) in a prefix whose wineserver is
+    not running: the user's setting and the machine's, which Wine reads both."""
+    prefix = Path(prefix)
+    _set_dword(prefix / "user.reg", r"Control Panel\Desktop", "LogPixels", dpi)
+    fonts = r"System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"
+    _set_dword(prefix / "system.reg", fonts, "LogPixels", dpi)
+
+
 def user_reg_value(prefix, section, name):
     """The string value NAME under SECTION as the prefix's user.reg holds it
     on disk (up to date only once the prefix's wineserver is gone), or None."""
