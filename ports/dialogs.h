@@ -19,7 +19,8 @@ class options_view {
 public:
     virtual ~options_view() = default;
     virtual bool loaded() = 0;
-    // Loads the dialog hidden (centred on the screen) if it is not loaded.
+    // Loads the dialog hidden if it is not loaded: centred on the monitor the
+    // user works on, the one the pointer is on, and laid out at its DPI.
     virtual void load() = 0;
     // The two boxes: keep off windows without a title (Check2, option2) and
     // keep off dialog windows (Check3, option3).
@@ -45,8 +46,8 @@ class profile_view {
 public:
     virtual ~profile_view() = default;
     virtual bool loaded() = 0;
-    // Loads the dialog hidden and centred as it first shows: portrait frame 0,
-    // its timer running at 500 ms.
+    // Loads the dialog hidden and placed as the options dialog is, as it
+    // first shows: portrait frame 0, its timer running at 500 ms.
     virtual void load() = 0;
     virtual void show() = 0;
     // Shows portrait frame 0 to 3 in the visible picture.

@@ -20,8 +20,9 @@ struct sim_program : sim_engine_services {
     sim_main_window mainform{timers, desk};
     sim_tray_icon tray;
     sim_shell_services shell;
-    sim_options_view options;
-    sim_profile_view profile{timers};
+    sim_dialog_screen dialog_screen{desk};
+    sim_options_view options{dialog_screen};
+    sim_profile_view profile{timers, dialog_screen, gfx};
     std::unique_ptr<program> prog;
 
     sim_program(std::int32_t screen_width, std::int32_t screen_height)

@@ -1,20 +1,96 @@
 // The two modeless dialogs on the simulated desktop: the state of their
-// controls, what the user does to them, and the profile dialog's timer on
-// the virtual clock. Touching a control of a dialog that is not loaded
-// throws std::logic_error, so a handler that forgets to load is caught.
+// controls, what the user does to them, where their windows stand and at
+// which DPI, and the profile dialog's timer on the virtual clock. Touching a
+// control of a dialog that is not loaded throws std::logic_error, so a
+// handler that forgets to load is caught.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/sim/sim_desktop.h"
 #include "platform/sim/sim_timers.h"
 #include "ports/dialogs.h"
+#include "ports/graphics.h"
+#include "shell/dialog_geometry.h"
 
 namespace nuppel::sim {
 
-class sim_options_view final : public options_view {
+// What the dialogs find where they open, as the toolkit does on Windows: the
+// desktop's monitors, each with its DPI (96 until a test sets another), and
+// the mouse pointer.
+class sim_dialog_screen {
 public:
+    explicit sim_dialog_screen(sim_desktop& desk) : desk_(desk) {}
+
+    // `monitor` counts in the desktop's monitors(), the primary first.
+    void set_dpi(std::size_t monitor, int dpi);
+    void move_pointer(std::int32_t x, std::int32_t y) { pointer_x_ = x, pointer_y_ = y; }
+
+    struct monitor {
+        rect area;
+        int dpi;
+    };
+    // As MonitorFromPoint with MONITOR_DEFAULTTONEAREST: the monitor the
+    // pointer is on, else the nearest one.
+    monitor at_pointer() const;
+    // As MonitorFromRect with MONITOR_DEFAULTTONEAREST: the monitor most of
+    // the window lies on, else the nearest one; a window's DPI is its.
+    monitor of(const rect& window) const;
+
+private:
+    monitor at(std::size_t index) const;
+
+    sim_desktop& desk_;
+    std::vector<int> dpis_;
+    std::int32_t pointer_x_ = 0, pointer_y_ = 0;
+};
+
+// A dialog's window as layout_dialog makes it on Windows: laid out at the DPI
+// of the monitor it opens on, centred there, and laid out afresh when a move
+// brings it to a monitor of another DPI.
+class sim_dialog_window {
+public:
+    // The user drags the window, its top-left corner to (left, top). If most
+    // of it then lies on a monitor of another DPI, the system tells it so, as
+    // WM_DPICHANGED does, suggesting the place moved to with the size scaled
+    // by the two DPIs; it lays itself out there, its fonts at that DPI.
+    void user_move(std::int32_t left, std::int32_t top);
+
+    rect window() const { return window_; }
+    int dpi() const { return dpi_; }
+    const dialog_pixels& pixels() const { return pixels_; }
+    // The window's outer size for a client area at a DPI: a caption and
+    // borders of 26 and 3 pixels at 96 DPI, scaled.
+    static extent outer_size(extent client, int dpi);
+
+protected:
+    sim_dialog_window(const dialog_layout& layout, sim_dialog_screen& screen)
+        : layout_(layout), screen_(screen) {}
+    virtual ~sim_dialog_window() = default;
+
+    void open_window();
+    // The size of a picture frame, for the pictures sized to it; none here.
+    virtual std::optional<extent> picture_size(int /*frame*/) { return std::nullopt; }
+
+private:
+    // The contents measured with the fonts at `dpi`, and the layout there.
+    void fit_to_dpi(int dpi);
+    void on_dpi_changed(int dpi, const rect& suggested);
+
+    const dialog_layout& layout_;
+    sim_dialog_screen& screen_;
+    rect window_;
+    int dpi_ = layout_dpi;
+    dialog_pixels pixels_;
+};
+
+class sim_options_view final : public options_view, public sim_dialog_window {
+public:
+    explicit sim_options_view(sim_dialog_screen& screen);
+
     void connect(options_events& events) { events_ = &events; }
 
     // The user ticks or clears a box, clicks the button, or closes the
@@ -47,9 +123,9 @@ private:
     std::int16_t skip_untitled_ = 0, skip_dialogs_ = 0;
 };
 
-class sim_profile_view final : public profile_view {
+class sim_profile_view final : public profile_view, public sim_dialog_window {
 public:
-    explicit sim_profile_view(sim_timers& timers) : timers_(timers) {}
+    sim_profile_view(sim_timers& timers, sim_dialog_screen& screen, graphics& gfx);
 
     void connect(profile_events& events) { events_ = &events; }
 
@@ -86,8 +162,10 @@ public:
 private:
     void require_loaded() const;
     void unload();
+    std::optional<extent> picture_size(int frame) override;
 
     sim_timers& timers_;
+    graphics& gfx_;
     profile_events* events_ = nullptr;
     bool loaded_ = false;
     bool visible_ = false;
@@ -96,6 +174,8 @@ private:
     std::string tip_;
     sim_timers::timer_id timer_ = -1;
     std::vector<portrait_change> portrait_changes_;
+    // The portraits' size, read from the first frame when first wanted.
+    std::optional<extent> portrait_size_;
 };
 
 } // namespace nuppel::sim

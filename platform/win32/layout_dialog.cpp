@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/win32/convert.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/helpers/handles.h"
 #include "platform/win32/helpers/procedure.h"
 #include "platform/win32/helpers/text.h"
@@ -89,11 +90,58 @@ void load_common_controls() {
 // off, and users may set it larger still. A stock object: never deleted.
 HFONT dialog_font() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
-// The outer size of a control whose client area is w x h.
-SIZE outer_size(DWORD style, DWORD ex_style, int w, int h) {
-    RECT r{0, 0, w, h};
-    AdjustWindowRectEx(&r, style, FALSE, ex_style);
-    return SIZE{r.right - r.left, r.bottom - r.top};
+// A fixed single border, no minimize or maximize box; the system menu brings
+// the close box and the icon. WS_EX_APPWINDOW gives it a taskbar button.
+DWORD dialog_style(const dialog_layout& layout) {
+    return WS_OVERLAPPED | WS_CAPTION | (layout.close_box ? WS_SYSMENU : 0);
+}
+constexpr DWORD dialog_ex_style = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+
+// Where the user works: the monitor the pointer is on, as the tray menu that
+// opens a dialog pops up at the pointer; the nearest one when it is on none.
+HMONITOR monitor_at_pointer() {
+    POINT at{0, 0};
+    GetCursorPos(&at);
+    return MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST);
+}
+
+rect monitor_area(HMONITOR monitor) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    info.rcMonitor = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    GetMonitorInfoW(monitor, &info);
+    return to_rect(info.rcMonitor);
+}
+
+// The width and height of the text in the font the DC holds.
+extent text_extent(HDC dc, const std::wstring& text) {
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// The font a control asks for at `dpi`; a font made for it goes to `made`.
+// The system made its dialog font at its own DPI (`system_dpi`): on a monitor
+// of another DPI the control takes a copy scaled to it.
+HFONT font_for(const font_spec& wanted, int dpi, int system_dpi, std::vector<unique_font>& made) {
+    LOGFONTW lf{};
+    if (!wanted.face) {
+        if (dpi == system_dpi || GetObjectW(dialog_font(), sizeof(lf), &lf) == 0)
+            return dialog_font();
+        lf.lfHeight = MulDiv(lf.lfHeight, dpi, system_dpi);
+    } else {
+        lf.lfHeight = -clamp_to_int32(std::llround(wanted.points * dpi / 72.0));
+        lf.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
+        lf.lfCharSet = static_cast<BYTE>(wanted.charset);
+        const std::wstring face = to_wide(wanted.face);
+        std::copy_n(face.begin(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1),
+                    lf.lfFaceName);
+    }
+    unique_font font = win32_handles::create_font_indirect(lf);
+    if (!font)
+        return dialog_font();
+    made.push_back(std::move(font));
+    return made.back().get();
 }
 
 } // namespace
@@ -110,26 +158,28 @@ void layout_dialog::load_window() {
     if (exists())
         return;
     load_common_controls();
-    const int dpi = screen_dpi();
-    // A fixed single border, no minimize or maximize box; the system menu
-    // brings the close box and the icon. WS_EX_APPWINDOW gives it a taskbar
-    // button.
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | (layout_.close_box ? WS_SYSMENU : 0);
-    const DWORD ex_style = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
-    const SIZE outer = outer_size(style, ex_style, twips_to_pixels(layout_.client_width, dpi),
-                                  twips_to_pixels(layout_.client_height, dpi));
-    const std::int64_t sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    const HMONITOR monitor = monitor_at_pointer();
+    const rect area = monitor_area(monitor);
+    const int dpi = monitor_dpi(monitor);
+    const DWORD style = dialog_style(layout_);
+    // Made on that monitor, so that the window has its DPI, at the size the
+    // layout's twips give there; its controls then measure their contents
+    // and it takes its final size and place, all before it is shown.
+    const SIZE first =
+        outer_size(style, dialog_ex_style, twips_to_pixels(layout_.client_width, dpi),
+                   twips_to_pixels(layout_.client_height, dpi), dpi);
+    const rect first_place = centred_on(area, {first.cx, first.cy});
 
     const std::wstring title = to_wide(layout_.caption);
     window_args args;
     args.class_name = class_name_;
     args.title = title.c_str();
     args.style = style;
-    args.ex_style = ex_style;
-    args.x = clamp_to_int32((sw - outer.cx) / 2);
-    args.y = clamp_to_int32((sh - outer.cy) / 2);
-    args.width = outer.cx;
-    args.height = outer.cy;
+    args.ex_style = dialog_ex_style;
+    args.x = first_place.left;
+    args.y = first_place.top;
+    args.width = first.cx;
+    args.height = first.cy;
     args.big_icon = big_icon_;
     args.small_icon = small_icon_;
     args.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -137,7 +187,12 @@ void layout_dialog::load_window() {
         return;
     registered_ = hwnd();
     pump_.add_dialog(registered_);
-    build_controls(dpi);
+    build_controls();
+    fit_to_dpi(dpi);
+    const SIZE outer = window_size();
+    const rect place = centred_on(area, {outer.cx, outer.cy});
+    SetWindowPos(hwnd(), nullptr, place.left, place.top, outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     first_show_ = true;
     on_loaded();
 }
@@ -188,23 +243,7 @@ const layout_dialog::control_state* layout_dialog::find(HWND hwnd) const {
     return nullptr;
 }
 
-HFONT layout_dialog::font_for(const font_spec& wanted, int dpi) {
-    if (!wanted.face)
-        return dialog_font();
-    LOGFONTW lf{};
-    lf.lfHeight = -clamp_to_int32(std::llround(wanted.points * dpi / 72.0));
-    lf.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfCharSet = static_cast<BYTE>(wanted.charset);
-    const std::wstring face = to_wide(wanted.face);
-    std::copy_n(face.begin(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1), lf.lfFaceName);
-    unique_font font = win32_handles::create_font_indirect(lf);
-    if (!font)
-        return dialog_font();
-    fonts_.push_back(std::move(font));
-    return fonts_.back().get();
-}
-
-void layout_dialog::build_controls(int dpi) {
+void layout_dialog::build_controls() {
     // Owned by the dialog window, so it goes with it.
     tooltip_ =
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -213,16 +252,14 @@ void layout_dialog::build_controls(int dpi) {
 
     controls_.reserve(layout_.controls.size());
     // Created in tab order: the z-order of the children is the order Tab walks.
+    // Their places and fonts come with fit_to_dpi.
     for (const control_layout& c : layout_.controls) {
         const control_class& cls = class_of(c.kind);
         const DWORD style = WS_CHILD | (c.visible ? WS_VISIBLE : 0) | cls.style;
-        const DWORD ex_style = cls.ex_style;
-        const int x = twips_to_pixels(c.left, dpi), y = twips_to_pixels(c.top, dpi);
-        int w = twips_to_pixels(c.width, dpi), h = twips_to_pixels(c.height, dpi);
         const std::wstring text = to_wide(c.text ? c.text : "");
         // Children are destroyed with the dialog window, which owns them.
-        HWND child = CreateWindowExW(ex_style, cls.name, text.c_str(), style, x, y, w, h, hwnd(),
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)),
+        HWND child = CreateWindowExW(cls.ex_style, cls.name, text.c_str(), style, 0, 0, 0, 0,
+                                     hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)),
                                      module_instance(), nullptr);
         if (!child)
             continue;
@@ -230,7 +267,6 @@ void layout_dialog::build_controls(int dpi) {
         control_state state;
         state.layout = &c;
         state.hwnd = child;
-        state.font = font_for(c.font, dpi);
         state.frame = c.picture;
         if (c.back_colour != no_colour) {
             unique_brush brush = win32_handles::create_solid_brush(to_colorref(c.back_colour));
@@ -238,33 +274,73 @@ void layout_dialog::build_controls(int dpi) {
             if (brush)
                 brushes_.push_back(std::move(brush));
         }
-        if (state.font)
-            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
-
-        if (c.size_to_content && c.kind == control_kind::label) {
-            const unique_release_dc dc = win32_handles::get_dc(child);
-            if (dc) {
-                const unique_select_object font =
-                    win32_handles::select_object(dc.get().dc, state.font);
-                RECT r{0, 0, 0, 0};
-                DrawTextW(dc.get().dc, text.c_str(), -1, &r,
-                          DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
-                w = r.right - r.left;
-                h = r.bottom - r.top;
-            }
-        } else if (c.size_to_content && c.kind == control_kind::picture) {
-            if (const surface* p = picture(c.picture)) {
-                const SIZE s = outer_size(WS_CHILD, ex_style, p->width(), p->height());
-                w = s.cx;
-                h = s.cy;
-            }
-        }
-        SetWindowPos(child, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-
         controls_.push_back(state);
         if (c.tooltip)
             add_tool(controls_.back(), to_wide(c.tooltip));
     }
+}
+
+void layout_dialog::fit_to_dpi(int dpi) {
+    dpi_ = dpi;
+    // The new fonts are in the controls before the old ones are deleted.
+    const int system_dpi = screen_dpi();
+    std::vector<unique_font> fonts;
+    for (control_state& c : controls_) {
+        c.font = font_for(c.layout->font, dpi, system_dpi, fonts);
+        SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(c.font), FALSE);
+    }
+    fonts_ = std::move(fonts);
+
+    const auto index = [&](const control_state& c) {
+        return static_cast<std::size_t>(c.layout - layout_.controls.data());
+    };
+    std::vector<extent> content(layout_.controls.size());
+    for (const control_state& c : controls_)
+        content[index(c)] = content_of(c);
+    const dialog_pixels pixels = lay_out(layout_, dpi, content);
+    client_ = pixels.client;
+    for (const control_state& c : controls_) {
+        const rect& r = pixels.controls[index(c)];
+        SetWindowPos(c.hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+extent layout_dialog::content_of(const control_state& c) const {
+    const control_layout& layout = *c.layout;
+    if (layout.kind == control_kind::picture) {
+        // The picture as large as the layout around it, in its border.
+        const surface* p = picture(layout.picture);
+        if (!p)
+            return {};
+        const extent shown = picture_at({p->width(), p->height()}, dpi_);
+        const SIZE outer =
+            outer_size(WS_CHILD, class_of(layout.kind).ex_style, shown.width, shown.height, dpi_);
+        return {outer.cx, outer.cy};
+    }
+    if (layout.kind == control_kind::check_box || layout.kind == control_kind::push_button) {
+        // The button's own measure: its text and, for a check box, the box.
+        SIZE ideal{0, 0};
+        if (!SendMessageW(c.hwnd, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
+            return {};
+        return {ideal.cx, ideal.cy};
+    }
+    extent need;
+    const unique_release_dc dc = win32_handles::get_dc(c.hwnd);
+    if (dc) {
+        const unique_select_object font = win32_handles::select_object(dc.get().dc, c.font);
+        need = text_extent(dc.get().dc, to_wide(layout.text ? layout.text : ""));
+    }
+    if (layout.kind == control_kind::text_box) {
+        // The text box shows its text between its margins.
+        const DWORD margins = static_cast<DWORD>(SendMessageW(c.hwnd, EM_GETMARGINS, 0, 0));
+        need.width += LOWORD(margins) + HIWORD(margins);
+    }
+    return need;
+}
+
+SIZE layout_dialog::window_size() const {
+    return outer_size(dialog_style(layout_), dialog_ex_style, client_.width, client_.height, dpi_);
 }
 
 void layout_dialog::add_tool(control_state& c, const std::wstring& text) {
@@ -321,14 +397,24 @@ void layout_dialog::draw_picture(const DRAWITEMSTRUCT& item) {
     const control_state* c = find(item.hwndItem);
     const surface* p = c ? picture(c->frame) : nullptr;
     const RECT& area = item.rcItem;
+    // As large as the layout around it: at another DPI than the pictures'
+    // own, stretched.
+    const extent shown = p ? picture_at({p->width(), p->height()}, dpi_) : extent{};
     // The picture straight over the last one, the dialog's colour only beside
     // it: filled first and then covered, the portrait would show blank for a
     // moment on every blink.
     const picture_paint plan = plan_picture_paint(area.right - area.left, area.bottom - area.top,
-                                                  p ? p->width() : 0, p ? p->height() : 0);
-    if (p)
+                                                  shown.width, shown.height);
+    if (p && shown == extent{p->width(), p->height()}) {
         BitBlt(item.hDC, area.left, area.top, plan.picture.right, plan.picture.bottom,
                to_HDC(p->dc()), 0, 0, SRCCOPY);
+    } else if (p) {
+        // Clipped to the control by its DC, as the plan's picture would be.
+        SetStretchBltMode(item.hDC, HALFTONE);
+        SetBrushOrgEx(item.hDC, 0, 0, nullptr);
+        StretchBlt(item.hDC, area.left, area.top, shown.width, shown.height, to_HDC(p->dc()), 0, 0,
+                   p->width(), p->height(), SRCCOPY);
+    }
     for (const rect& strip : plan.background) {
         RECT r = to_RECT(strip);
         OffsetRect(&r, area.left, area.top);
@@ -362,6 +448,18 @@ LRESULT layout_dialog::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
         // The dialog's own client area: every control takes its own moves.
         on_background_mouse_move();
         return 0;
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another DPI: the fonts and the layout at
+        // that DPI, at the place the system suggests (during a drag, the one
+        // that keeps the window under the pointer).
+        const RECT suggested = *reinterpret_cast<const RECT*>(lparam);
+        fit_to_dpi(LOWORD(wparam));
+        const SIZE outer = window_size();
+        SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, outer.cx, outer.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return 0;
+    }
     case WM_TIMER: on_timer(wparam); return 0;
     case WM_CLOSE: on_close_box(); return 0;
     case WM_ACTIVATE:

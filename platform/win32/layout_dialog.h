@@ -1,6 +1,7 @@
 // A modeless dialog built from a dialog_layout: a top-level window with a
 // fixed single border and a taskbar button, its controls in tab order,
-// geometry converted from twips at the screen's DPI.
+// laid out at the DPI of the monitor it stands on, and again when it is moved
+// to a monitor of another DPI.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/win32/message_pump.h"
 #include "platform/win32/window.h"
 #include "ports/graphics.h"
+#include "shell/dialog_geometry.h"
 #include "shell/dialog_layout.h"
 
 namespace nuppel::win32 {
@@ -17,7 +19,8 @@ namespace nuppel::win32 {
 class layout_dialog : public window {
 public:
     bool is_loaded() const { return exists(); }
-    // Builds the window hidden, centred on the screen; nothing if it exists.
+    // Builds the window hidden, centred on the monitor the pointer is on;
+    // nothing if it exists.
     void load_window();
     // Shows it modeless; the first show after a load puts the focus on the
     // first control of the tab order.
@@ -56,8 +59,14 @@ private:
 
     LRESULT handle_message(UINT msg, WPARAM wparam, LPARAM lparam) override;
     void on_destroyed() override;
-    void build_controls(int dpi);
-    HFONT font_for(const font_spec& wanted, int dpi);
+    void build_controls();
+    // The fonts at `dpi`, then each control where the layout at that DPI
+    // puts it, for the contents as they measure in those fonts.
+    void fit_to_dpi(int dpi);
+    // What the control's content takes at dpi_ in its font.
+    extent content_of(const control_state& c) const;
+    // The window's outer size for its client area at dpi_.
+    SIZE window_size() const;
     const control_state* find(HWND hwnd) const;
     control_state* find_id(int id);
     LRESULT colour_control(HDC dc, HWND control);
@@ -72,6 +81,8 @@ private:
 
     std::vector<control_state> controls_;
     std::vector<unique_font> fonts_;
+    int dpi_ = layout_dpi;
+    extent client_;
     std::vector<unique_brush> brushes_;
     HWND registered_ = nullptr; // with the message pump, for Tab, Enter and Space
     HWND tooltip_ = nullptr;    // owned by the dialog window: it goes with it

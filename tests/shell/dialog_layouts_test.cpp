@@ -1,17 +1,23 @@
 // The two dialogs as data: what a toolkit layer relies on to build either of
 // them (unique ids, controls inside the client area, geometry in whole pixels
 // at 15 twips a pixel, the tab order, the fonts), a few values anchored in
-// pixels where a slip would show at once, and twips in pixels at every scale.
+// pixels where a slip would show at once, twips in pixels at every scale, and
+// the dialogs laid out at a DPI and placed on a monitor.
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "shell/dialog_geometry.h"
 #include "shell/options_layout.h"
 #include "shell/profile_layout.h"
+#include "tests/rect_print.h"
 
 namespace nuppel {
 namespace {
@@ -253,6 +259,145 @@ TEST(dialog_layouts, the_profile_contacts_are_a_home_page_and_two_addresses) {
     const control_layout* mail_program = find(profile_layout, "Label4");
     ASSERT_NE(mail_program, nullptr);
     EXPECT_FALSE(std::string_view(mail_program->text).empty());
+}
+
+rect box_at_96(const control_layout& c) {
+    return {c.left / twips_per_pixel, c.top / twips_per_pixel, (c.left + c.width) / twips_per_pixel,
+            (c.top + c.height) / twips_per_pixel};
+}
+
+// At 96 DPI the dialogs are their layouts to the pixel, however wide their
+// texts measure: the boxes were fitted to them there. The controls sized to
+// their contents take what was measured, and only they.
+TEST(lay_out, at_96_dpi_the_layouts_to_the_pixel) {
+    for (const dialog_layout* layout : both) {
+        SCOPED_TRACE(layout->caption);
+        const extent client{layout->client_width / twips_per_pixel,
+                            layout->client_height / twips_per_pixel};
+        std::vector<extent> wide, small;
+        for (const control_layout& c : layout->controls) {
+            const rect box = box_at_96(c);
+            const extent own{box.right - box.left, box.bottom - box.top};
+            wide.push_back(c.size_to_content ? own : extent{1000, 1000});
+            small.push_back(c.size_to_content ? extent{10, 5} : own);
+        }
+        struct measured {
+            const char* what;
+            std::vector<extent> content;
+        };
+        for (const measured& m :
+             {measured{"nothing measured", {}}, measured{"texts wider than their boxes", wide},
+              measured{"contents smaller than their boxes", small}}) {
+            SCOPED_TRACE(m.what);
+            const dialog_pixels pixels = lay_out(*layout, 96, m.content);
+            EXPECT_EQ(pixels.client, client);
+            ASSERT_EQ(pixels.controls.size(), layout->controls.size());
+            for (std::size_t i = 0; i < layout->controls.size(); ++i) {
+                const control_layout& c = layout->controls[i];
+                SCOPED_TRACE(c.name);
+                rect want = box_at_96(c);
+                if (c.size_to_content && !m.content.empty()) {
+                    want.right = want.left + m.content[i].width;
+                    want.bottom = want.top + m.content[i].height;
+                }
+                EXPECT_EQ(pixels.controls[i], want);
+            }
+        }
+    }
+}
+
+// Away from 96 DPI every control stands where its twips put it; a box grows
+// to a content that the rounded-down box does not hold, the client area
+// grows to hold a shown control that then reaches past it, and a hidden one
+// never grows it. Client 3000 x 1500 twips: 300 x 150 pixels at 144 DPI.
+TEST(lay_out, elsewhere_boxes_grow_to_their_contents) {
+    const auto box = [](control_kind kind, const char* name, int left, int top, int width,
+                        int height) {
+        return control_layout{.kind = kind,
+                              .name = name,
+                              .id = 0,
+                              .left = left,
+                              .top = top,
+                              .width = width,
+                              .height = height};
+    };
+    std::array<control_layout, 5> controls{
+        box(control_kind::label, "fits", 150, 150, 1005, 180),
+        box(control_kind::label, "taller", 150, 450, 1005, 180),
+        box(control_kind::text_box, "past the edge", 1500, 150, 1500, 180),
+        box(control_kind::label, "sized to its text", 150, 900, 1500, 180),
+        box(control_kind::picture, "hidden", 4500, 150, 1500, 1500),
+    };
+    controls[3].size_to_content = true;
+    controls[4].visible = false;
+    const dialog_layout fixture{.caption = "fixture",
+                                .client_width = 3000,
+                                .client_height = 1500,
+                                .close_box = true,
+                                .controls = controls};
+    const extent content[] = {{90, 18}, {100, 21}, {163, 18}, {40, 20}, {500, 900}};
+    const dialog_pixels pixels = lay_out(fixture, 144, content);
+    // 1005 twips are 100.5 pixels at 144 DPI, 100 once rounded down.
+    const rect want[] = {
+        {15, 15, 115, 33},  // the box holds its 90 x 18: kept
+        {15, 45, 115, 66},  // 100 wide fits, 21 high grows it from 18
+        {150, 15, 313, 33}, // 163 wide grows it from 150, past the client's 300
+        {15, 90, 55, 110},  // its text's size
+        {450, 15, 950, 915} // hidden beyond the client: grown, but the client is not
+    };
+    ASSERT_EQ(pixels.controls.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i)
+        EXPECT_EQ(pixels.controls[i], want[i]) << controls[i].name;
+    EXPECT_EQ(pixels.client, (extent{313, 150}));
+}
+
+// The portrait at 144 DPI: 143 x 197 pixels drawn 214 x 295 (half pixels
+// dropped), in its border of 2 pixels a side, at 12, 12.
+TEST(lay_out, the_portrait_scales_with_the_dialog) {
+    struct scale {
+        int dpi;
+        extent picture;
+    };
+    for (const scale s : {scale{96, {143, 197}},
+                          {120, {178, 246}},
+                          {144, {214, 295}},
+                          {192, {286, 394}},
+                          {288, {429, 591}}}) {
+        EXPECT_EQ(picture_at({143, 197}, s.dpi), s.picture) << s.dpi << " DPI";
+    }
+    std::vector<extent> content(profile_layout.controls.size());
+    const int portrait = tab_index(profile_layout, "Picture1_0");
+    ASSERT_GE(portrait, 0);
+    content[static_cast<std::size_t>(portrait)] = {214 + 4, 295 + 4};
+    const dialog_pixels pixels = lay_out(profile_layout, 144, content);
+    EXPECT_EQ(pixels.controls[static_cast<std::size_t>(portrait)], (rect{12, 12, 230, 311}));
+    EXPECT_EQ(pixels.client, (extent{529, 349}));
+}
+
+// In the middle of the monitor, wherever it lies: the primary, one left of
+// or above it at negative coordinates, a monitor smaller than the window;
+// rectangles at the ends of the coordinates do not overflow.
+TEST(centred_on, the_middle_of_any_monitor) {
+    struct placement {
+        const char* what;
+        rect monitor;
+        extent window;
+        rect want;
+    };
+    const placement cases[] = {
+        {"the primary", {0, 0, 1024, 768}, {231, 98}, {396, 335, 627, 433}},
+        {"right of it", {1024, 0, 2304, 1024}, {359, 258}, {1484, 383, 1843, 641}},
+        {"left of it", {-1280, 0, 0, 1024}, {359, 258}, {-820, 383, -461, 641}},
+        {"above it", {0, -768, 1024, 0}, {231, 98}, {396, -433, 627, -335}},
+        {"smaller than the window", {0, 0, 300, 200}, {359, 258}, {-29, -29, 330, 229}},
+        {"at the far end",
+         {INT32_MAX - 100, INT32_MAX - 100, INT32_MAX, INT32_MAX},
+         {50, 50},
+         {INT32_MAX - 75, INT32_MAX - 75, INT32_MAX - 25, INT32_MAX - 25}},
+        {"wider than the coordinates", {INT32_MIN, 0, INT32_MAX, 100}, {50, 50}, {-26, 25, 24, 75}},
+    };
+    for (const placement& p : cases)
+        EXPECT_EQ(centred_on(p.monitor, p.window), p.want) << p.what;
 }
 
 } // namespace
