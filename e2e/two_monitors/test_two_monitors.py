@@ -9,7 +9,7 @@ import pytest
 from nuppel_e2e import nuppel
 from nuppel_e2e.polling import Miss, wait_for
 from nuppel_e2e.sprites import SEATED
-from nuppel_e2e.two_monitors import SECOND, TwoMonitorDesktop
+from nuppel_e2e.two_monitors import PRIMARY, SECOND, TwoMonitorDesktop
 
 pytestmark = pytest.mark.desktop(kind=TwoMonitorDesktop)
 
@@ -114,3 +114,27 @@ def test_a_window_on_the_second_monitor_gets_its_edge_poses(desktop):
 
     on_edge = wait_for("the seated sprite on the window's top edge", 6, drawn_on_the_edge)
     assert len(on_edge) == 1, f"the sprite moved along the edge: {sorted(on_edge)}"
+
+
+@pytest.mark.parametrize(
+    "pointer, monitor",
+    [
+        pytest.param((300, 300), PRIMARY, id="dialogs_open_on_the_primary_with_the_pointer"),
+        pytest.param((1500, 300), SECOND, id="dialogs_open_on_the_second_monitor_with_the_pointer"),
+    ],
+)
+def test_dialogs_open_where_the_pointer_is(desktop, pointer, monitor):
+    """Each dialog opens in the middle of the monitor the pointer is on,
+    where the tray menu that opens it pops up (to a pixel, as the halves of
+    an odd size round)."""
+    d = desktop
+    d.xdotool("mousemove", *pointer)
+    nuppel.start(d)
+    for item, title in ((nuppel.OPTION, "OPTION"), (nuppel.ABOUT, "何かご用？")):
+        nuppel.pick(d, item)
+        rect = d.h.record("wait-window", title=title, visible=True, timeout=5000).rect
+        left, top, right, bottom = rect
+        inside = monitor[0] <= left and right <= monitor[2] and monitor[1] <= top and bottom <= monitor[3]
+        off_centre = (left + right - monitor[0] - monitor[2], top + bottom - monitor[1] - monitor[3])
+        assert inside and max(map(abs, off_centre)) <= 1, f"{title} at {rect}, not centred on {monitor}"
+        nuppel.close_window(d, title)
