@@ -13,13 +13,18 @@
 namespace nuppel::test {
 namespace {
 
-// The primary 800 x 600, a second monitor of 1280 right of it.
+// The primary 800 x 600, a second monitor of 1280 right of it, and where a
+// case asks for it, a third one left of and above the primary.
 constexpr rect primary{0, 0, 800, 600};
 constexpr rect second{800, 0, 2080, 600};
+constexpr rect third{-1024, -200, 0, 568};
 
 struct two_monitors : shell_world {
-    two_monitors() {
-        desk.add_monitor_right(second.right - second.left);
+    explicit two_monitors(bool with_third = false) {
+        if (with_third)
+            desk.set_monitors({primary, second, third});
+        else
+            desk.add_monitor_right(second.right - second.left);
         start();
     }
 
@@ -65,11 +70,13 @@ TEST(dialog_screens, each_dialog_opens_on_the_monitor_with_the_pointer) {
         {"on the seam, the second's first column", 800, 599, second},
         {"right of every monitor: the nearest", 3000, 300, second},
         {"above the primary: the nearest", 100, -50, primary},
+        {"on a monitor left of and above the primary", -500, -100, third},
+        {"below that one: the nearest", -300, 700, third},
     };
     for (const menu_item item : {menu_item::moption, menu_item::mabout}) {
         for (const pointer_case& c : cases) {
             SCOPED_TRACE(std::string(item == menu_item::moption ? "OPTION " : "ABOUT ") + c.what);
-            two_monitors w;
+            two_monitors w(true);
             w.dialog_screen.move_pointer(c.x, c.y);
             EXPECT_TRUE(centred_on_monitor(w.open(item).window(), c.monitor));
         }
