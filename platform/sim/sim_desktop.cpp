@@ -249,6 +249,11 @@ void sim_desktop::set_bounds(window_handle wnd, const rect& bounds) {
     }
 }
 
+void sim_desktop::set_bounds_without_redraw(window_handle wnd, const rect& bounds) {
+    if (window* w = find(wnd))
+        w->traits.bounds = bounds;
+}
+
 void sim_desktop::set_visible(window_handle wnd, bool visible) {
     window* w = find(wnd);
     if (!w || w->traits.visible == visible)

@@ -104,6 +104,10 @@ public:
     // SetWindowPos / ShowWindow: nothing repaints at once; the area the window
     // left and the area it now takes are painted when events are processed.
     void set_bounds(window_handle wnd, const rect& bounds);
+    // SetWindowPos with SWP_NOREDRAW: nothing repaints, neither the window's
+    // new area, which goes on showing what the screen showed there, nor what
+    // it uncovered. The program must paint what needs it.
+    void set_bounds_without_redraw(window_handle wnd, const rect& bounds);
     // A move as Wine makes it: the screen's pixels over the window's visible
     // part go along with it at once, whatever was drawn over them, and the
     // window does not paint them afresh. Only what it uncovered, and what of

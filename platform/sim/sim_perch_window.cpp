@@ -82,7 +82,16 @@ void sim_perch_window::set_bounds(std::int32_t left, std::int32_t top, std::int3
     const bool moves = before.left != left || before.top != top;
     if (moves && events_)
         events_->on_perch_moving(left, top);
-    desk_.set_bounds(handle_, {left, top, edge(left + w), edge(top + h)});
+    const rect after{left, top, edge(left + w), edge(top + h)};
+    // Grown where it stands, it asks for no repaint (SWP_NOREDRAW, as the
+    // Windows perch does): the grown part shows what the screen showed there
+    // until the program refreshes the picture.
+    const bool grows = !moves && (w > std::int64_t{before.right} - before.left ||
+                                  h > std::int64_t{before.bottom} - before.top);
+    if (grows)
+        desk_.set_bounds_without_redraw(handle_, after);
+    else
+        desk_.set_bounds(handle_, after);
     if (moves && in_move_loop_ && events_)
         events_->on_perch_dragged();
 }

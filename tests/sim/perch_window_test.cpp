@@ -72,9 +72,37 @@ TEST_F(perch_window_test, refresh_paints_the_visible_window_at_once_and_a_hidden
     EXPECT_EQ(desk.screen().at(10, 10), white);
 
     // A window larger than its picture shows its background colour beyond it.
+    perch.move(10, 20);
     perch.resize(120, 92);
+    perch.refresh_picture();
+    EXPECT_EQ(desk.screen().at(10 + 110, 20), sim_perch_window::back_colour);
+}
+
+// Shrunk, the window repaints what it uncovered; grown back where it stands,
+// it asks for no repaint at all (SWP_NOREDRAW): its picture reaches the
+// screen only through refresh_picture. A move repaints as usual.
+TEST_F(perch_window_test, growing_in_place_paints_nothing_until_the_picture_is_refreshed) {
+    perch.picture().set_size(108, 92);
+    gfx.pixels_of(perch.picture().dc())->reset(108, 92, red);
+    perch.move(10, 10);
+    perch.bring_to_top(true);
     desk.run_message_loop();
-    EXPECT_EQ(desk.screen().at(10 + 110, 10), sim_perch_window::back_colour);
+    ASSERT_EQ(desk.screen().at(60, 50), red);
+
+    perch.resize(0, 0);
+    desk.run_message_loop();
+    EXPECT_EQ(desk.screen().at(60, 50), sim_desktop::background_colour) << "uncovered";
+    perch.resize(108, 92);
+    desk.run_message_loop();
+    EXPECT_EQ(desk.screen().at(60, 50), sim_desktop::background_colour) << "grown, unpainted";
+    perch.refresh_picture();
+    EXPECT_EQ(desk.screen().at(60, 50), red);
+
+    perch.resize(0, 0);
+    desk.run_message_loop();
+    perch.set_bounds(20, 10, 108, 92); // moved and grown: an ordinary move
+    desk.run_message_loop();
+    EXPECT_EQ(desk.screen().at(60, 50), red);
 }
 
 TEST_F(perch_window_test, the_timer_fires_every_500_ms_while_enabled) {
