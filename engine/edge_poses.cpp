@@ -1,9 +1,9 @@
 // The four window-edge poses: seated on the top edge, lying on it, holding
 // the left edge and holding the right edge. Each call places the sprite if it
-// has no place yet, erases the previous frame when the picture changes,
-// composites the next frame over the screen and advances the pose's counters.
-// What an erase writes back was always saved from the screen at that very
-// place and size.
+// has no place yet, composites the next frame over the background of its
+// place and puts it on the screen, and advances the pose's counters. The
+// background was saved from the screen at that very place and size, and
+// takes in whatever the windows there painted since the last frame.
 #include <algorithm>
 
 #include "engine/mascot.h"
@@ -84,7 +84,7 @@ void mascot::place_on_edge(const pose_geometry& p) {
     }
 }
 
-bool mascot::draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t sx, bool erase) {
+bool mascot::draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t sx) {
     screen_bracket bracket(services_.gfx, state.screen_dc);
     const std::int16_t pose_before = state.pose;
     state.pose = p.number;
@@ -105,19 +105,21 @@ bool mascot::draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t
         // place and size: after the perch, when the target changed only at
         // its bottom, the sprite keeps the perch's place. The screen there
         // may still show the perch's last picture until the windows below
-        // repaint it, and pic_bg holds nothing of this place; an erase would
-        // put either back for good. Nothing is drawn this time; the next
-        // call of this pose, unless another pose draws first, finds the
-        // place repainted and saves its background before drawing.
+        // repaint it, and pic_bg holds nothing of this place; a frame drawn
+        // over either would keep it for good. Nothing is drawn this time;
+        // the next call of this pose, unless another pose draws first, finds
+        // the place repainted and saves its background before drawing.
         return false;
     }
     if (placing || pic_bg_at_ != here) {
         grabscreen(*pic_bg_, p.w, p.h); // before anything of ours is drawn here
         pic_bg_at_ = here;
+    } else {
+        heal_background(here);
     }
-    if (erase)
-        putscreen(*pic_bg_, p.w, p.h);
-    grabscreen(*pic_work_, p.w, p.h);
+    // The frame goes over the background in one copy to the screen: it
+    // covers the last frame wholly, so no erase comes before it.
+    services_.gfx.bitblt(pic_work_->dc(), 0, 0, p.w, p.h, pic_bg_->dc(), 0, 0, raster_op::srccopy);
     compositeframe(sheet, sx, p.w, p.h);
     services_.gfx.bitblt(mainpic_->dc(), 0, 0, p.w, p.h, pic_work_->dc(), 0, 0, raster_op::srccopy);
     putscreen(*mainpic_, p.w, p.h);
@@ -126,26 +128,24 @@ bool mascot::draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t
 }
 
 void mascot::shownuppel1() {
-    if (draw_edge_pose(seated, *pic1_, seated.w * fields.frame1, true))
+    if (draw_edge_pose(seated, *pic1_, seated.w * fields.frame1))
         advance_frame(fields.frame1);
 }
 
 void mascot::shownuppel2() {
-    if (draw_edge_pose(lying, *pic2_, lying.w * fields.frame2, true))
+    if (draw_edge_pose(lying, *pic2_, lying.w * fields.frame2))
         advance_frame(fields.frame2);
 }
 
-// On the second call of a picture there is no erase: the grab takes the
-// previous, identical frame from the screen and the composite covers it exactly.
+// Poses 3 and 4 show each picture for two calls; the second draws the same
+// frame again over the same background.
 void mascot::shownuppel3() {
-    const bool erase = fields.step3 == 0 || fields.step3 == 2;
-    if (draw_edge_pose(holding_left, *pic3_, holding_left.w * fields.frame3, erase))
+    if (draw_edge_pose(holding_left, *pic3_, holding_left.w * fields.frame3))
         advance_holding(fields.step3, fields.frame3);
 }
 
 void mascot::shownuppel4() {
-    const bool erase = fields.step4 == 0 || fields.step4 == 2;
-    if (draw_edge_pose(holding_right, *pic3_, holding_right.w * (fields.frame4 + 2), erase))
+    if (draw_edge_pose(holding_right, *pic3_, holding_right.w * (fields.frame4 + 2)))
         advance_holding(fields.step4, fields.frame4);
 }
 

@@ -44,12 +44,13 @@ void mascot::send_away() {
 void mascot::call_back() { away_ = false; }
 
 void mascot::repaint_all() {
-    // The saved background goes back over the sprite first: then nothing of
-    // it is left on the screen, however late the windows below repaint (a
-    // program that does not respond repaints nothing until it does again).
-    // Not where another window has come in front of it, though: that window
-    // has painted over the sprite there, or is about to, and the old
-    // background would only damage it.
+    // The background goes back over the sprite first: then nothing of it is
+    // left on the screen, however late the windows below repaint (a program
+    // that does not respond repaints nothing until it does again). It takes
+    // in what the windows painted there since the last frame, so that none
+    // of it is undone. Not where another window has come in front, though:
+    // that window has painted over the sprite there, or is about to, and
+    // what it shows there is no background of the sprite's.
     if (pic_bg_at_ && drawn_.contains(*pic_bg_at_)) {
         desktop& desk = services_.desk;
         const window_handle front = desk.foreground_window();
@@ -57,8 +58,10 @@ void mascot::repaint_all() {
         if (front != state.last_wnd)
             read_window_rect(desk, front, in_front);
         screen_bracket bracket(services_.gfx, state.screen_dc);
-        for (const rect& part : parts_outside(*pic_bg_at_, in_front))
+        for (const rect& part : parts_outside(*pic_bg_at_, in_front)) {
+            heal_background(part);
             put_background_back(part);
+        }
     }
     // The sprite's pixels are the only ones we put on the screen, so only the
     // places it was drawn at need repainting, not the whole screen.

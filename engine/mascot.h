@@ -85,9 +85,14 @@ public:
 private:
     void place_on_edge(const pose_geometry& p);
     // False when the call drew nothing (and its counters do not move).
-    bool draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t sx, bool erase);
+    bool draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t sx);
     void grabscreen(surface& to, std::int32_t w, std::int32_t h);
     void putscreen(surface& from, std::int32_t w, std::int32_t h);
+    // Where the screen no longer shows the frame last put there (mainpic), a
+    // window has painted since: what it painted is the background now, and
+    // goes into pic_bg. For `part` of pic_bg's place, and only its part on
+    // the screen. Uses pic_work.
+    void heal_background(const rect& part);
     // The pixels of pic_bg for `part` of the place they were saved from
     // back onto the screen.
     void put_background_back(const rect& part);
@@ -111,13 +116,18 @@ private:
     // the background that picture was made over.
     void keep_background_where_unchanged();
 
+    // Pixels are compared by their colour alone: what a copy from the screen
+    // leaves in the unused top byte is the system's business.
+    static constexpr std::uint32_t colour_bits = 0x00FFFFFFu;
+
     mascot_services services_;
     std::unique_ptr<surface> pic1_, pic2_, pic3_, pic4_;
     std::unique_ptr<surface> pic_work_, pic_bg_, mainpic_;
     bool ticking_ = false;
     bool away_ = false;
-    // The screen rectangle whose pixels pic_bg holds, saved there before
-    // anything of ours was drawn; none before the first placement.
+    // The screen rectangle whose background pic_bg holds, saved there before
+    // anything of ours was drawn and healed since, and where mainpic's frame
+    // was put last; none before the first placement.
     std::optional<rect> pic_bg_at_;
     bool perch_loaded_ = false;
     // Parked by the program, not placed since: its position is the program's,

@@ -51,10 +51,6 @@ rect seen_taskbar(desktop& desk, const rect& answer) {
     return desk.taskbar_window_rect(window) && strip_of(answer, window) ? window : answer;
 }
 
-// Pixels are compared by their colour alone: what a copy from the screen
-// leaves in the unused top byte is the system's business.
-constexpr std::uint32_t colour_bits = 0x00FFFFFFu;
-
 } // namespace
 
 void mascot::perch_first_placement() {

@@ -95,7 +95,7 @@ TEST_F(on_window, a_foreground_window_that_vanished_is_passed_over) {
 
 // The target closes while an excluded window is in front: the character
 // stays on the closed window, whose rectangle query now fails; it goes on
-// drawing at its place, over the saved background.
+// drawing at its place, over what lies there now.
 TEST_F(on_window, a_target_closed_behind_an_excluded_window_leaves_the_sprite_drawing_on) {
     add_front({700, 400, 900, 600}, "", sim::solid(0x00101010));
     tick();
@@ -104,7 +104,7 @@ TEST_F(on_window, a_target_closed_behind_an_excluded_window_leaves_the_sprite_dr
     EXPECT_EQ(m->state.target_wnd, a);
     EXPECT_EQ(m->state.target_rect, (rect{200, 300, 600, 700}));
     EXPECT_EQ(desk.invalidate_calls(), repaints);
-    EXPECT_TRUE(sprite_on_screen(369, 226, art1, 3, at_placement));
+    EXPECT_TRUE(sprite_on_screen(369, 226, art1, 3));
 }
 
 } // namespace

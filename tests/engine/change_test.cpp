@@ -29,9 +29,9 @@ TEST_F(change_test, a_new_window_with_the_same_left_top_and_right_counts_as_unch
     EXPECT_EQ(desk.invalidate_calls(), repaints);
     EXPECT_EQ(random.draws(), draws);
     EXPECT_EQ(m->state.mleft, 369);
-    // B painted over the lower part of the sprite's place, but the erase
-    // writes back what was saved on A.
-    EXPECT_TRUE(sprite_on_screen(369, 226, art1, 1, at_placement));
+    // B painted over the lower part of the sprite's place: the next frame
+    // shows over B there, not over what was saved on A.
+    EXPECT_TRUE(sprite_on_screen(369, 226, art1, 1));
     EXPECT_TRUE(screen_clean_except(rect{369, 226, 431, 350}));
 }
 
@@ -52,6 +52,8 @@ TEST_P(changed_edge, wipes_where_the_sprite_was_and_places_it_afresh_on_the_next
     const change_case& c = GetParam();
     const rect old_place{369, 226, 431, 350};
     desk.set_bounds(a, c.moved);
+    desk.run_message_loop(); // the windows repaint where A was and is
+    const screen_painter windows = windows_now();
     fire_tick();
 
     std::vector<rect> wiped{old_place};
@@ -62,8 +64,8 @@ TEST_P(changed_edge, wipes_where_the_sprite_was_and_places_it_afresh_on_the_next
     EXPECT_EQ(random.draws(), draws) << "nothing is placed on the tick of the change";
     EXPECT_EQ(m->state.pose, 0);
     EXPECT_EQ(m->state.placed, 0);
-    EXPECT_TRUE(area_shows(old_place, at_placement))
-        << "the saved background is back before the windows there repaint";
+    EXPECT_TRUE(area_shows(old_place, windows))
+        << "the background is back before the windows there repaint, with what they painted";
     desk.run_message_loop();
     EXPECT_TRUE(screen_clean_except()) << "no trace at the old place";
 

@@ -1,5 +1,5 @@
 // The four window-edge poses: frame sequences as the screen shows them, the
-// erase rules, placements at the ends of their range, one random number per
+// background they are drawn over, placements at the ends of their range, one random number per
 // placement, and counters that live across targets.
 #include <ostream>
 #include <vector>
@@ -16,20 +16,19 @@ struct edge_case {
     const sheet_art* art;
     std::int32_t mleft, mtop; // with r = 0.5, worked out by hand
     std::vector<int> frames;  // sheet frames of the first six calls
-    bool erases_every_call;
 };
 
 void PrintTo(const edge_case& c, std::ostream* os) { *os << c.name; }
 
 const edge_case edge_cases[] = {
     // 200 + floor(0.5 * (400 - 62)) = 369, 300 - 74 = 226
-    {"seated", {200, 300, 600, 700}, 1, &art1, 369, 226, {0, 1, 2, 3, 0, 1}, true},
+    {"seated", {200, 300, 600, 700}, 1, &art1, 369, 226, {0, 1, 2, 3, 0, 1}},
     // 200 + floor(0.5 * (400 - 129)) = 335, 60 - 51 = 9
-    {"lying", {200, 60, 600, 700}, 2, &art2, 335, 9, {0, 1, 2, 3, 0, 1}, true},
+    {"lying", {200, 60, 600, 700}, 2, &art2, 335, 9, {0, 1, 2, 3, 0, 1}},
     // 300 - 39 = 261, 20 + floor(0.5 * (380 - 91)) = 164
-    {"left_edge", {300, 20, 700, 400}, 3, &art3, 261, 164, {0, 0, 1, 1, 0, 0}, false},
+    {"left_edge", {300, 20, 700, 400}, 3, &art3, 261, 164, {0, 0, 1, 1, 0, 0}},
     // 500 - 8 = 492; the left 10 leaves no room for pose 3
-    {"right_edge", {10, 20, 500, 400}, 4, &art3, 492, 164, {2, 2, 3, 3, 2, 2}, false},
+    {"right_edge", {10, 20, 500, 400}, 4, &art3, 492, 164, {2, 2, 3, 3, 2, 2}},
 };
 
 class edge_pose : public engine_fixture, public testing::WithParamInterface<edge_case> {
@@ -55,24 +54,23 @@ TEST_P(edge_pose, shows_its_frames_in_turn_at_one_place) {
     }
 }
 
-// The window under the sprite repaints with new content between two calls.
-// A call that erases writes back what was saved at the placement, so the old
-// content shows around the figure; one that does not takes the screen as it is.
-TEST_P(edge_pose, erases_with_the_background_saved_at_its_placement) {
+// The windows under the sprite repaint with new content between two calls,
+// over the sprite too. The next frames show over what they painted, never
+// over the pixels saved at the placement, on the calls that change the
+// picture and on those that draw the same one again.
+TEST_P(edge_pose, shows_what_the_windows_painted_since_the_last_frame) {
     const edge_case& c = GetParam();
     const window_handle backdrop = add_window({0, 0, 1024, 728}, "Backdrop", sim::noise(21));
     const window_handle target = add_front(c.target, "Editor", sim::noise(22));
     tick();
-    const screen_painter saved = windows_now();
     desk.set_painter(backdrop, sim::noise(31));
     desk.set_painter(target, sim::noise(32));
-
-    tick(); // second call: step 1 of poses 3 and 4, no erase there
-    const screen_painter now = windows_now();
-    EXPECT_TRUE(
-        sprite_on_screen(c.mleft, c.mtop, *c.art, c.frames[1], c.erases_every_call ? saved : now));
-    tick(); // third call: every pose erases
-    EXPECT_TRUE(sprite_on_screen(c.mleft, c.mtop, *c.art, c.frames[2], saved));
+    for (std::size_t call = 1; call < 4; ++call) {
+        SCOPED_TRACE("call " + std::to_string(call + 1));
+        tick();
+        EXPECT_TRUE(sprite_on_screen(c.mleft, c.mtop, *c.art, c.frames[call]));
+        EXPECT_TRUE(screen_clean_except(sprite()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(poses, edge_pose, testing::ValuesIn(edge_cases),
@@ -131,8 +129,8 @@ TEST_F(engine_fixture, each_placement_draws_one_random_number_and_later_calls_no
     EXPECT_EQ(random.draws(), 2);
 }
 
-// A placement while the step counter is at 1 or 3 does not erase: the frame
-// goes over the background just saved, and shows right.
+// A placement while the step counter is at 1 or 3, in the middle of a
+// picture's two calls: the frame goes over the background just saved.
 TEST_F(engine_fixture, a_placement_in_the_middle_of_a_two_call_frame_draws_right) {
     add_window({0, 0, 1024, 728}, "Backdrop", sim::noise(41));
     const window_handle a = add_front({300, 20, 700, 400}, "Editor", sim::noise(42));
@@ -152,7 +150,7 @@ TEST_F(engine_fixture, a_placement_in_the_middle_of_a_two_call_frame_draws_right
 }
 
 // A new placement that lands where the sprite was saves what the screen shows
-// there now; the erases do not bring back what lay there before.
+// there now; the frames after it do not bring back what lay there before.
 TEST_F(engine_fixture, a_new_placement_at_the_old_place_saves_the_background_afresh) {
     add_window({0, 0, 1024, 728}, "Backdrop", sim::noise(61));
     const window_handle w = add_front({200, 300, 600, 700}, "Editor", sim::noise(62));
@@ -161,7 +159,7 @@ TEST_F(engine_fixture, a_new_placement_at_the_old_place_saves_the_background_afr
     ASSERT_EQ(m->state.mleft, 200);
     desk.set_painter(w, sim::noise(63));
     desk.set_bounds(w, {200, 300, 650, 700}); // a change; r = 0 puts the sprite at 200 again
-    tick(3); // the change's tick, the placement (frame 2), an erase and frame 3
+    tick(3);                                  // the change's tick, the placement (frame 2), frame 3
     EXPECT_EQ(m->state.mleft, 200);
     EXPECT_EQ(m->state.mtop, 226);
     EXPECT_TRUE(sprite_on_screen(200, 226, art1, 3));
@@ -226,7 +224,7 @@ void PrintTo(const growth_case& c, std::ostream* os) { *os << c.name; }
 class grown_at_the_bottom : public engine_fixture,
                             public testing::WithParamInterface<growth_case> {};
 
-TEST_P(grown_at_the_bottom, the_edge_pose_at_the_perchs_place_erases_with_the_screen_there) {
+TEST_P(grown_at_the_bottom, the_edge_pose_at_the_perchs_place_draws_over_the_screen_there) {
     const growth_case& c = GetParam();
     add_window({0, 0, 1024, 728}, "Backdrop", sim::noise(51));
     const window_handle target = add_front(c.before.front(), "Editor", sim::noise(52));

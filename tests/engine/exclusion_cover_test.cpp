@@ -101,8 +101,8 @@ TEST_P(covered_test, an_excluded_window_over_the_sprite_wipes_it_once_and_draws_
         EXPECT_TRUE(screen_clean_except()) << "the sprite is wiped";
     } else {
         EXPECT_EQ(desk.invalidate_calls(), repaints);
-        // Drawn over the excluded window, with the saved background around it.
-        EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 1, at_placement));
+        // Drawn over the excluded window, with what it painted around it.
+        EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 1));
     }
 }
 
@@ -148,7 +148,8 @@ TEST_F(on_target,
     front(a);
     tick();
     EXPECT_EQ(m->state.covered, 0);
-    EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 2, at_placement));
+    // Over A, and above A over the excluded window, which still lies there.
+    EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 2));
     EXPECT_EQ(desk.invalidate_calls(), repaints + 2);
 }
 

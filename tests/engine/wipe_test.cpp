@@ -77,6 +77,19 @@ TEST_F(wipe, a_hung_window_under_the_sprite_holds_nothing_up) {
     EXPECT_TRUE(screen_clean_except(sprite_on_b));
 }
 
+// The target turns another colour under the sprite, then its program stops
+// responding, and the user turns to another window: the wipe puts back what
+// the target painted last, not what lay there when the sprite was placed,
+// and the hung window, which repaints nothing, keeps its new colour.
+TEST_F(wipe, puts_back_what_a_window_painted_since_the_placement) {
+    desk.set_painter(a, sim::solid(0x00FF80C0));
+    desk.run_message_loop();
+    desk.set_hung(a, true);
+    add_front(target_b, "Other", sim::noise(73));
+    tick();
+    EXPECT_TRUE(area_shows(sprite_rect, windows_now()));
+}
+
 // Under Wine a window moved with the sprite over it carries the sprite's
 // pixels along. The wipe repaints that piece too, and the new placement's
 // background holds nothing of it.
