@@ -133,12 +133,21 @@ void mascot::tick() {
         }
     }
 
+    // A previous target whose rectangle cannot be read no longer exists (it
+    // closed while an excluded window was in front): it counts as none, and
+    // the character goes where the rules put it without a target, instead of
+    // on the edge of a window that is gone. (A window in front that cannot
+    // be read is a moment of a change of windows: its last rectangle stays.)
+    if (excluded) {
+        if (!read_window_rect(desk, s.target_wnd, s.target_rect)) {
+            s.target_wnd = 0;
+            s.target_rect = rect{};
+        }
+    } else if (front_read) {
+        s.target_rect = front;
+    }
     // A change of the target's rectangle places the sprite afresh. Its bottom
     // is not compared.
-    if (excluded)
-        read_window_rect(desk, s.target_wnd, s.target_rect);
-    else if (front_read)
-        s.target_rect = front;
     const bool changed =
         back_from_full_screen || display_changed || s.target_rect.left != s.last_rect.left ||
         s.target_rect.top != s.last_rect.top || s.target_rect.right != s.last_rect.right;

@@ -93,18 +93,25 @@ TEST_F(on_window, a_foreground_window_that_vanished_is_passed_over) {
     EXPECT_TRUE(sprite_on_screen(369, 226, art1, 1));
 }
 
-// The target closes while an excluded window is in front: the character
-// stays on the closed window, whose rectangle query now fails; it goes on
-// drawing at its place, over what lies there now.
-TEST_F(on_window, a_target_closed_behind_an_excluded_window_leaves_the_sprite_drawing_on) {
+// The target closes while an excluded window is in front: its rectangle
+// query now fails, and a window that is gone is no target. The sprite is
+// wiped from where the window was, and the character goes where the rules
+// put it without a target: with an all-zero rectangle, to the perch.
+TEST_F(on_window, a_target_closed_behind_an_excluded_window_counts_as_none) {
     add_front({700, 400, 900, 600}, "", sim::solid(0x00101010));
     tick();
     desk.close_window(a);
+    tick();
+    EXPECT_EQ(m->state.target_wnd, 0u);
+    EXPECT_EQ(m->state.target_rect, rect{});
+    EXPECT_EQ(invalidated_since(repaints), std::vector<rect>{sprite_rect});
+    desk.run_message_loop();
+    EXPECT_TRUE(screen_clean_except()) << "nothing drawn where the window was";
     tick(2);
-    EXPECT_EQ(m->state.target_wnd, a);
-    EXPECT_EQ(m->state.target_rect, (rect{200, 300, 600, 700}));
-    EXPECT_EQ(desk.invalidate_calls(), repaints);
-    EXPECT_TRUE(sprite_on_screen(369, 226, art1, 3));
+    EXPECT_EQ(m->state.pose, 5);
+    EXPECT_TRUE(perch.visible());
+    EXPECT_EQ(perch.bounds(), (rect{916, 636, 1024, 728}));
+    EXPECT_TRUE(screen_clean_except(perch.bounds()));
 }
 
 } // namespace
