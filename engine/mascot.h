@@ -45,6 +45,10 @@ public:
     // Whether a tick is running: it processes pending events in places, and
     // a handler run there is in the middle of a draw.
     bool ticking() const { return ticking_; }
+    // The last tick saw the target change and drew nothing, so that the
+    // windows there repaint before the sprite is placed: a tick a moment
+    // later places it.
+    bool placement_waits() const { return placement_waits_; }
 
     // The engine's part of sending the character away: the next placement
     // starts afresh, the perch window is only hidden (neither parked nor
@@ -124,6 +128,7 @@ private:
     std::unique_ptr<surface> pic1_, pic2_, pic3_, pic4_;
     std::unique_ptr<surface> pic_work_, pic_bg_, mainpic_;
     bool ticking_ = false;
+    bool placement_waits_ = false;
     bool away_ = false;
     // The screen rectangle whose background pic_bg holds, saved there before
     // anything of ours was drawn and healed since, and where mainpic's frame

@@ -79,6 +79,7 @@ void mascot::tick() {
     if (ticking_ || away_)
         return;
     ticking_ = true;
+    placement_waits_ = false;
     struct reset {
         bool& flag;
         ~reset() { flag = false; }
@@ -181,10 +182,14 @@ void mascot::tick() {
     }
     // After a change the windows repaint in their own programs' time: the
     // target that moved, what it uncovered, what the wipe invalidated. The
-    // sprite is placed on the next tick, over what they show by then; waiting
-    // for them here would mean waiting on other programs.
-    if (changed_from_known)
+    // sprite is placed by a tick a moment later (placement_waits), over what
+    // they show by then; waiting for them here would mean waiting on other
+    // programs. What one of them paints later still becomes the background
+    // at the next draw.
+    if (changed_from_known) {
+        placement_waits_ = true;
         return;
+    }
     // The perch window itself in front (the user pressed it) takes no edge.
     const pose_geometry* edge =
         s.target_wnd == services_.perch.handle()

@@ -22,6 +22,8 @@ public:
     virtual ~main_window_events() = default;
     // A tick of the main timer.
     virtual void on_tick() = 0;
+    // The one-shot timer started by start_follow_up fired.
+    virtual void on_follow_up() = 0;
     // WM_MOUSEMOVE in client pixels; the tray icon's callback arrives this way,
     // with the mouse message that happened over the icon as x.
     virtual void on_tray_notification(int x) = 0;
@@ -49,6 +51,9 @@ public:
 
     // The main timer (1000 ms, running from creation).
     virtual void set_timer_enabled(bool enabled) = 0;
+    // A one-shot timer: on_follow_up fires once, `ms` from now (one already
+    // running starts over). The main timer keeps its own pace.
+    virtual void start_follow_up(int ms) = 0;
 
     // Posts the tray callback with `x` to the window again, as the shell
     // posts it: it is handled once the message loop gets to it.

@@ -13,11 +13,28 @@ void program::load() {
     engine_.load_perch();
 }
 
-void program::on_tick() {
+namespace {
+
+// Long enough for the windows of other programs to repaint what a change of
+// target left (each in its own process, a few milliseconds as a rule), short
+// enough that the character is on the new target as soon as the tick that
+// saw the change would have put it there.
+constexpr int follow_up_ms = 50;
+
+} // namespace
+
+void program::on_tick() { tick(true); }
+
+void program::on_follow_up() { tick(false); }
+
+void program::tick(bool may_follow_up) {
     engine_.tick();
     // A tick dropped because another one is still running ends nothing.
-    if (!engine_.ticking())
-        tray_.after_tick();
+    if (engine_.ticking())
+        return;
+    tray_.after_tick();
+    if (may_follow_up && engine_.placement_waits())
+        mainform_.start_follow_up(follow_up_ms);
 }
 
 void program::on_menu(menu_item item) {

@@ -41,6 +41,9 @@ public:
 
     // mainform
     void on_tick() override;
+    // The tick soon after a change that drew nothing places the sprite; it
+    // asks for no further one.
+    void on_follow_up() override;
     void on_tray_notification(int x) override;
     void on_menu(menu_item item) override;
     // save5setting, then, as END does, wipes the screen and removes the tray
@@ -66,6 +69,8 @@ public:
     void on_profile_timer() override;
 
 private:
+    void tick(bool may_follow_up);
+
     main_window& mainform_;
     mascot engine_;
     tray_menu tray_;

@@ -12,6 +12,11 @@ sim_main_window::sim_main_window(sim_timers& timers, sim_desktop& desk, window_h
         if (events_)
             events_->on_tick();
     });
+    follow_up_ = timers_.create(0, false, [this] {
+        timers_.set_enabled(follow_up_, false);
+        if (events_)
+            events_->on_follow_up();
+    });
     // The menu is made with the same items and first captions as the real one.
     for (const menu_entry& entry : menu1_items)
         captions_[entry.item] = std::string(entry.caption);
@@ -53,6 +58,11 @@ void sim_main_window::hide() {
 
 void sim_main_window::set_timer_enabled(bool enabled) { timers_.set_enabled(timer_, enabled); }
 
+void sim_main_window::start_follow_up(int ms) {
+    timers_.set_interval(follow_up_, ms);
+    timers_.set_enabled(follow_up_, true);
+}
+
 void sim_main_window::post_tray_notification(int x) {
     desk_.post([this, x] { tray_callback(x); });
 }
@@ -78,6 +88,7 @@ void sim_main_window::popup_menu() {
 void sim_main_window::end_program() {
     ended_ = true;
     timers_.destroy(timer_);
+    timers_.destroy(follow_up_);
     throw program_ended{};
 }
 

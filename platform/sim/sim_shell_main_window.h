@@ -65,6 +65,7 @@ public:
     const std::vector<popup_record>& popups() const { return popups_; }
 
     bool timer_enabled() const { return timers_.enabled(timer_); }
+    bool follow_up_pending() const { return timers_.enabled(follow_up_); }
     bool ended() const { return ended_; }
 
     // main_window
@@ -73,6 +74,7 @@ public:
     void show() override;
     void hide() override;
     void set_timer_enabled(bool enabled) override;
+    void start_follow_up(int ms) override;
     void post_tray_notification(int x) override;
     std::string menu_caption(menu_item item) override;
     void set_menu_caption(menu_item item, std::string_view text) override;
@@ -85,6 +87,7 @@ private:
     sim_timers& timers_;
     sim_desktop& desk_;
     sim_timers::timer_id timer_;
+    sim_timers::timer_id follow_up_;
     window_handle handle_;
     main_window_events* events_ = nullptr;
     std::map<menu_item, std::string> captions_;

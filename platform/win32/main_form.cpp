@@ -15,6 +15,7 @@ namespace nuppel::win32 {
 namespace {
 
 constexpr UINT_PTR timer1_id = 1;
+constexpr UINT_PTR follow_up_id = 2;
 // A build option: the soak build ticks much faster to run weeks of ticks in
 // minutes; the shipped program ticks once a second.
 #ifndef NUPPEL_MAIN_TIMER_MS
@@ -99,6 +100,11 @@ void main_form::set_timer_enabled(bool enabled) {
         timer1_ = win32_handles::set_timer(hwnd(), timer1_id, timer1_interval_ms);
 }
 
+void main_form::start_follow_up(int ms) {
+    follow_up_.reset();
+    follow_up_ = win32_handles::set_timer(hwnd(), follow_up_id, static_cast<UINT>(ms));
+}
+
 void main_form::post_tray_notification(int x) {
     // The shell's way: the icon's ID (1) in wParam, the mouse message in lParam.
     PostMessageW(hwnd(), WM_MOUSEMOVE, 1, static_cast<LPARAM>(x));
@@ -178,8 +184,13 @@ LRESULT main_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
     }
     switch (msg) {
     case WM_TIMER:
-        if (wparam == timer1_id && events_)
+        if (wparam == timer1_id && events_) {
             events_->on_tick();
+        } else if (wparam == follow_up_id) {
+            follow_up_.reset(); // once
+            if (events_)
+                events_->on_follow_up();
+        }
         return 0;
     case WM_MOUSEMOVE:
         // The tray icon's callback message: the mouse message over the icon
@@ -216,7 +227,10 @@ void main_form::display_changed() {
         events_->on_display_change();
 }
 
-// The timer died with the window.
-void main_form::on_destroyed() { (void)timer1_.release(); }
+// The timers died with the window.
+void main_form::on_destroyed() {
+    (void)timer1_.release();
+    (void)follow_up_.release();
+}
 
 } // namespace nuppel::win32

@@ -23,6 +23,7 @@ public:
     void show() override;
     void hide() override;
     void set_timer_enabled(bool enabled) override;
+    void start_follow_up(int ms) override;
     void post_tray_notification(int x) override;
     std::string menu_caption(menu_item item) override;
     void set_menu_caption(menu_item item, std::string_view text) override;
@@ -43,6 +44,7 @@ private:
     unique_destroy_menu menu1_; // the menu bar; it owns file_menu_
     HMENU file_menu_ = nullptr;
     unique_kill_timer timer1_;
+    unique_kill_timer follow_up_;
     // The registered message a restarted shell sends every top-level window;
     // 0 until it is registered.
     UINT taskbar_created_ = 0;
