@@ -38,18 +38,18 @@ void mascot::put_background_back(const rect& part) {
                              v + on->v, raster_op::srccopy);
 }
 
-void mascot::heal_background(const rect& part) {
+bool mascot::heal_background(const rect& part) {
     const rect& at = *pic_bg_at_;
     const std::int32_t w = pic_bg_->width(), h = pic_bg_->height();
     if (std::int64_t{at.right} - at.left != w || std::int64_t{at.bottom} - at.top != h ||
         mainpic_->width() != w || mainpic_->height() != h)
-        return;
+        return false;
     // `part` lies within `at`, so its offsets there and its size fit.
     const std::int32_t u = part.left - at.left, v = part.top - at.top;
     const auto on = part_inside(services_.desk.virtual_screen(), part.left, part.top,
                                 part.right - part.left, part.bottom - part.top);
     if (!on)
-        return;
+        return false;
     pic_work_->set_size(w, h);
     services_.gfx.bitblt(pic_work_->dc(), u + on->u, v + on->v, on->w, on->h, state.screen_dc,
                          on->x, on->y, raster_op::srccopy);
@@ -57,14 +57,21 @@ void mascot::heal_background(const rect& part) {
     const std::uint32_t* shown = mainpic_->bits();
     std::uint32_t* background = pic_bg_->bits();
     if (!screen || !shown || !background)
-        return;
+        return false;
+    const rect& target = state.target_rect;
+    bool beside_the_target = false;
     for (std::int32_t y = v + on->v; y < v + on->v + on->h; ++y)
         for (std::int32_t x = u + on->u; x < u + on->u + on->w; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
                                   static_cast<std::size_t>(x);
-            if (((screen[i] ^ shown[i]) & colour_bits) != 0)
-                background[i] = screen[i];
+            if (((screen[i] ^ shown[i]) & colour_bits) == 0)
+                continue;
+            background[i] = screen[i];
+            const std::int64_t sx = std::int64_t{at.left} + x, sy = std::int64_t{at.top} + y;
+            beside_the_target = beside_the_target || sx < target.left || sx >= target.right ||
+                                sy < target.top || sy >= target.bottom;
         }
+    return beside_the_target;
 }
 
 // pic_work holds the background. The mask step punches the figure black and

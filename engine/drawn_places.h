@@ -3,11 +3,18 @@
 // places and nothing else.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "ports/types.h"
 
 namespace nuppel {
+
+// The part of `place` that a window took along when its rectangle went from
+// `from` to `to`, where it lies now: what lay over the window, shifted as
+// the window moved and cut to its new rectangle. None when the window did
+// not move or carried nothing of it.
+std::optional<rect> carried_part(const rect& place, const rect& from, const rect& to);
 
 class drawn_places {
 public:

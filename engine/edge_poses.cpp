@@ -114,8 +114,11 @@ bool mascot::draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t
     if (placing || pic_bg_at_ != here) {
         grabscreen(*pic_bg_, p.w, p.h); // before anything of ours is drawn here
         pic_bg_at_ = here;
+        under_sprite_ = services_.desk.windows_at(here);
     } else {
-        heal_background(here);
+        follow_windows_under_sprite(here);
+        if (heal_background(here))
+            under_sprite_ = services_.desk.windows_at(here);
     }
     // The frame goes over the background in one copy to the screen: it
     // covers the last frame wholly, so no erase comes before it.

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/drawn_places.h"
 #include "engine/mascot_state.h"
@@ -95,8 +96,14 @@ private:
     // Where the screen no longer shows the frame last put there (mainpic), a
     // window has painted since: what it painted is the background now, and
     // goes into pic_bg. For `part` of pic_bg's place, and only its part on
-    // the screen. Uses pic_work.
-    void heal_background(const rect& part);
+    // the screen. Uses pic_work. True when a window painted there outside
+    // the target's rectangle.
+    bool heal_background(const rect& part);
+    // A window that lay under the sprite at `place` and has moved since took
+    // the sprite's pixels over it along (Wine moves a window's pixels as the
+    // screen shows them, and nothing repaints them): the piece it carried is
+    // invalidated at its new place, where it repaints in its own time.
+    void follow_windows_under_sprite(const rect& place);
     // The pixels of pic_bg for `part` of the place they were saved from
     // back onto the screen.
     void put_background_back(const rect& part);
@@ -134,6 +141,11 @@ private:
     // anything of ours was drawn and healed since, and where mainpic's frame
     // was put last; none before the first placement.
     std::optional<rect> pic_bg_at_;
+    // The windows that show at that place, with their rectangles as they
+    // were seen there: recorded at the placement, and again whenever one
+    // other than the target painted there (a window may have come under the
+    // sprite). The target's own moves are changes of target.
+    std::vector<placed_window> under_sprite_;
     bool perch_loaded_ = false;
     // Parked by the program, not placed since: its position is the program's,
     // never one to store. Not read off the position, which may be the user's

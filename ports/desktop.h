@@ -22,6 +22,13 @@ enum class notification_state {
     app = 7, // a Store app in front
 };
 
+// A top-level window and its rectangle (GetWindowRect).
+struct placed_window {
+    window_handle wnd = 0;
+    rect bounds;
+    friend bool operator==(const placed_window&, const placed_window&) = default;
+};
+
 class desktop {
 public:
     virtual ~desktop() = default;
@@ -37,6 +44,11 @@ public:
     virtual bool is_dialog(window_handle wnd) = 0;
     // GetWindowRect; false, and `out` as it was, when the query fails.
     virtual bool window_rect(window_handle wnd, rect& out) = 0;
+    // The shown top-level windows whose rectangles meet `place`, top of the
+    // z-order first, down to the first whose rectangle covers all of it; the
+    // desktop's own window is not among them. One query for the list and
+    // one or two for each window passed (its visibility, its rectangle).
+    virtual std::vector<placed_window> windows_at(const rect& place) = 0;
     // DwmGetWindowAttribute(DWMWA_EXTENDED_FRAME_BOUNDS): the window's frame
     // as the user sees it, without the invisible resize borders that Windows
     // 10 and 11 count in its window rectangle. False, and `out` as it was,

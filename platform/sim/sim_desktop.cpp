@@ -113,10 +113,25 @@ bool sim_desktop::is_dialog(window_handle wnd) {
 }
 
 bool sim_desktop::window_rect(window_handle wnd, rect& out) {
+    ++rect_queries_;
     const window* w = find(wnd);
     if (w)
         out = w->traits.bounds;
     return w != nullptr;
+}
+
+std::vector<placed_window> sim_desktop::windows_at(const rect& place) {
+    std::vector<placed_window> out;
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        const rect& b = it->traits.bounds;
+        if (!it->traits.visible || it->handle == background_ || !overlap(b, place))
+            continue;
+        out.push_back({it->handle, b});
+        if (b.left <= place.left && b.top <= place.top && b.right >= place.right &&
+            b.bottom >= place.bottom)
+            break;
+    }
+    return out;
 }
 
 bool sim_desktop::visible_frame(window_handle wnd, rect& out) {

@@ -64,6 +64,7 @@ public:
     int window_text_length(window_handle wnd) override;
     bool is_dialog(window_handle wnd) override;
     bool window_rect(window_handle wnd, rect& out) override;
+    std::vector<placed_window> windows_at(const rect& place) override;
     bool visible_frame(window_handle wnd, rect& out) override;
     void invalidate(const rect& area) override;
     void taskbar_pos(appbar_data& data) override;
@@ -194,6 +195,7 @@ public:
     int pending_rounds() const { return pending_rounds_; }
     int repaint_moments() const { return repaint_moments_; }
     int taskbar_queries() const { return taskbar_queries_; }
+    int rect_queries() const { return rect_queries_; }
 
 private:
     struct window {
@@ -258,6 +260,7 @@ private:
     int pending_rounds_ = 0;
     int repaint_moments_ = 0;
     int taskbar_queries_ = 0;
+    int rect_queries_ = 0;
 };
 
 } // namespace nuppel::sim

@@ -68,6 +68,46 @@ bool win32_desktop::window_rect(window_handle wnd, rect& out) {
     return true;
 }
 
+namespace {
+
+struct windows_at_search {
+    rect place;
+    HRESULT(WINAPI* get_window_attribute)(HWND, DWORD, void*, DWORD);
+    std::vector<placed_window> found;
+};
+
+BOOL CALLBACK collect_window_at(HWND hwnd, LPARAM param) {
+    auto& search = *reinterpret_cast<windows_at_search*>(param);
+    RECT r{};
+    if (!IsWindowVisible(hwnd) || !GetWindowRect(hwnd, &r))
+        return TRUE;
+    const rect b = to_rect(r);
+    const rect& p = search.place;
+    if (b.left >= p.right || b.right <= p.left || b.top >= p.bottom || b.bottom <= p.top)
+        return TRUE;
+    // A cloaked window (a suspended app's, on Windows 10 and 11) is visible
+    // to the window manager and shows nothing: it neither shows the sprite
+    // nor hides what lies below it.
+    BOOL cloaked = FALSE;
+    if (search.get_window_attribute &&
+        SUCCEEDED(search.get_window_attribute(hwnd, DWMWA_CLOAKED, &cloaked, sizeof(cloaked))) &&
+        cloaked)
+        return TRUE;
+    search.found.push_back({to_handle(hwnd), b});
+    return !(b.left <= p.left && b.top <= p.top && b.right >= p.right && b.bottom >= p.bottom);
+}
+
+} // namespace
+
+// EnumWindows hands out the top-level windows in z-order, the top first, in
+// one round trip; each shown one costs its rectangle, each hidden one only
+// its style.
+std::vector<placed_window> win32_desktop::windows_at(const rect& place) {
+    windows_at_search search{place, get_window_attribute_, {}};
+    EnumWindows(collect_window_at, reinterpret_cast<LPARAM>(&search));
+    return std::move(search.found);
+}
+
 // Physical pixels, as GetWindowRect's are in this per-monitor DPI aware
 // process, so the two agree wherever the other is used. Without desktop
 // composition, and under Wine (E_NOTIMPL), the call fails.

@@ -21,6 +21,7 @@ public:
     int window_text_length(window_handle wnd) override;
     bool is_dialog(window_handle wnd) override;
     bool window_rect(window_handle wnd, rect& out) override;
+    std::vector<placed_window> windows_at(const rect& place) override;
     bool visible_frame(window_handle wnd, rect& out) override;
     void invalidate(const rect& area) override;
     void taskbar_pos(appbar_data& data) override;

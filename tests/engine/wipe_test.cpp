@@ -90,6 +90,54 @@ TEST_F(wipe, puts_back_what_a_window_painted_since_the_placement) {
     EXPECT_TRUE(area_shows(sprite_rect, windows_now()));
 }
 
+// A window behind the target, under the sprite's upper rows, is moved by
+// another program without coming to the front; under Wine it carries the
+// piece of the sprite over it along. The next draw finds it moved and has
+// the piece repainted where it went, without waiting for it: a window that
+// does not respond repaints it once it answers again. No copy of the sprite
+// is left anywhere, and the sprite stays on the target.
+TEST_F(wipe, a_window_behind_that_moves_leaves_no_copy_of_the_sprite) {
+    for (const bool hung : {false, true}) {
+        SCOPED_TRACE(hung ? "its program does not respond" : "its program responds");
+        restart();
+        const window_handle behind = add_window({300, 150, 700, 450}, "Behind", sim::noise(5));
+        desk.set_bounds(a, target_a);
+        front(a);
+        tick(2);
+        ASSERT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 1));
+        if (hung)
+            desk.set_hung(behind, true);
+        // Rows 226 to 299 of the sprite lay over it, left of the target's
+        // right edge: they go 250 right and 100 down, where it shows.
+        desk.move_carrying(behind, {550, 250, 950, 550});
+        ASSERT_FALSE(screen_clean_except(sprite_rect)) << "the move carried a copy along";
+        tick();
+        EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 2));
+        if (hung) {
+            EXPECT_TRUE(desk.paints_wait_for(behind));
+            desk.set_hung(behind, false);
+            desk.run_message_loop();
+        }
+        EXPECT_TRUE(screen_clean_except(sprite_rect)) << "no copy of the sprite left";
+        desk.close_window(behind);
+    }
+}
+
+// Watching the windows under the sprite costs one rectangle query for each
+// of them that is not the target, and nothing over the bare desktop. A
+// window that comes under the sprite paints there, and is watched from the
+// next draw on.
+TEST_F(wipe, a_steady_draw_asks_only_for_the_rectangles_of_the_windows_under_the_sprite) {
+    int queries = desk.rect_queries();
+    tick();
+    EXPECT_EQ(desk.rect_queries() - queries, 1) << "the target's, once a tick";
+    add_window({300, 150, 700, 450}, "Behind", sim::noise(5));
+    tick(); // it painted under the sprite: the windows there are looked up again
+    queries = desk.rect_queries();
+    tick();
+    EXPECT_EQ(desk.rect_queries() - queries, 2);
+}
+
 // Under Wine a window moved with the sprite over it carries the sprite's
 // pixels along. The wipe repaints that piece too, and the new placement's
 // background holds nothing of it.
