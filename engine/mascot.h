@@ -73,6 +73,11 @@ public:
     void shownuppel4();
     void shownuppel5();
     void save5setting();
+    // Under Wine a window that comes to the front later is stacked over the
+    // always-on-top perch: shown and covered, the perch goes back above every
+    // window at once, without the activation, instead of at the next draw.
+    // A tick's own draw does the same, so nothing happens during one.
+    void bring_perch_back();
     // The perch window is about to move to (left, top), by the user's drag or
     // by the program. It takes its picture along; the background at the new
     // place is taken from the screen beside it.

@@ -149,11 +149,21 @@ void mascot::shownuppel5() {
     }
 }
 
+void mascot::bring_perch_back() {
+    if (!perch_loaded_ || ticking_ || away_ || yielding_ || state.pose != 5 ||
+        !services_.perch.visible())
+        return;
+    screen_bracket bracket(services_.gfx, state.screen_dc);
+    if (!shows_its_picture({services_.perch.left(), services_.perch.top()}))
+        services_.perch.restack_on_top();
+}
+
 bool mascot::shows_its_picture(perch_place at) {
     const auto part =
         part_inside(services_.desk.virtual_screen(), at.left, at.top, perch_w, perch_h);
     if (!part)
         return true; // nothing of it is on the screen to be covered
+    pic_work_->set_size(perch_w, perch_h);
     services_.gfx.bitblt(pic_work_->dc(), part->u, part->v, part->w, part->h, state.screen_dc,
                          part->x, part->y, raster_op::srccopy);
     const std::uint32_t* screen = pic_work_->bits();

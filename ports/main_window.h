@@ -24,6 +24,12 @@ public:
     virtual void on_tick() = 0;
     // The one-shot timer started by start_follow_up fired.
     virtual void on_follow_up() = 0;
+    // Another window came to the front (EVENT_SYSTEM_FOREGROUND, from any
+    // program): posted to the program, so it waits on nobody and nobody
+    // waits on it.
+    virtual void on_foreground_changed() = 0;
+    // The one-shot timer started by start_perch_check fired.
+    virtual void on_perch_check() = 0;
     // WM_MOUSEMOVE in client pixels; the tray icon's callback arrives this way,
     // with the mouse message that happened over the icon as x.
     virtual void on_tray_notification(int x) = 0;
@@ -54,6 +60,9 @@ public:
     // A one-shot timer: on_follow_up fires once, `ms` from now (one already
     // running starts over). The main timer keeps its own pace.
     virtual void start_follow_up(int ms) = 0;
+    // Another one-shot timer, of its own: on_perch_check fires once, `ms`
+    // from now.
+    virtual void start_perch_check(int ms) = 0;
 
     // Posts the tray callback with `x` to the window again, as the shell
     // posts it: it is handled once the message loop gets to it.

@@ -13,6 +13,8 @@ namespace nuppel {
 class perch_events {
 public:
     virtual ~perch_events() = default;
+    // The left button went down on the picture, the pointer at `at`.
+    virtual void on_perch_pressed(point at) = 0;
     // The mouse moved over the picture; `buttons` has bit 1 for the left
     // button, 2 for the right and 4 for the middle one.
     virtual void on_perch_mouse_move(int buttons) = 0;
@@ -25,6 +27,9 @@ public:
     // The window is about to move to (left, top), by the system's move loop
     // or by the program; it still stands at its old place.
     virtual void on_perch_moving(std::int32_t left, std::int32_t top) = 0;
+    // The message post_deferred sent the window has come back through the
+    // message loop.
+    virtual void on_perch_deferred() = 0;
 };
 
 class perch_window {
@@ -68,8 +73,16 @@ public:
     virtual bool timer_enabled() const = 0;
 
     // Hands the mouse to the system's window-move loop as if the caption bar
-    // had been pressed; returns when the button is released.
+    // had been pressed; returns when the button is released. The loop takes
+    // the window along from the pointer's place at the message being handled
+    // (message_point): Wine's takes that message's position, whatever the
+    // press, and so does Windows'.
     virtual void begin_drag() = 0;
+    // The pointer's place at the message being handled (GetMessagePos).
+    virtual point message_point() = 0;
+    // Posts the window a message that comes back as on_perch_deferred once
+    // the message loop gets to it.
+    virtual void post_deferred() = 0;
 };
 
 } // namespace nuppel

@@ -15,6 +15,13 @@ struct rect {
     friend bool operator==(const rect&, const rect&) = default;
 };
 
+// A point on the screen, in screen pixels.
+struct point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(const point&, const point&) = default;
+};
+
 // Opaque handles: an HWND or HDC on Windows, a simulated id in the tests.
 // Zero is the null handle.
 using window_handle = std::uintptr_t;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/settings.h"
+#include "ports/arithmetic.h"
 #include "shell/random_case.h"
 #include "shell/talk_texts.h"
 
@@ -71,13 +72,39 @@ std::string talk_text(int n, clock& clk, shell_services& shell) {
 perch_interaction::perch_interaction(mascot& engine, shell_services& shell)
     : engine_(engine), shell_(shell) {}
 
+void perch_interaction::on_pressed(point at) { pressed_at_ = at; }
+
 void perch_interaction::on_mouse_move(int buttons) {
     // The perch draw processes pending events inside the move loop and can
     // hand it one of the loop's own mouse moves: no second loop inside it.
     if ((buttons & 1) == 0 || dragging_)
         return;
+    if (engine_.ticking()) {
+        if (waiting_ == input::none)
+            waiting_ = input::drag;
+        return;
+    }
+    drag();
+}
+
+void perch_interaction::drag() {
     dragging_ = true;
-    engine_.perch().begin_drag();
+    perch_window& perch = engine_.perch();
+    // The move loop takes the window along from where the pointer is at this
+    // message, the first motion after the press: the way from the press to
+    // here would be lost, and the perch would end that much short of the
+    // pointer. The window goes that way first.
+    if (pressed_at_) {
+        const point now = perch.message_point();
+        const std::int64_t dx = std::int64_t{now.x} - pressed_at_->x;
+        const std::int64_t dy = std::int64_t{now.y} - pressed_at_->y;
+        pressed_at_.reset();
+        if (dx != 0 || dy != 0) {
+            perch.move(clamp_to_int32(perch.left() + dx), clamp_to_int32(perch.top() + dy));
+            save_while_perched();
+        }
+    }
+    perch.begin_drag();
     dragging_ = false;
     // Saved at once where it was dropped: pressing the perch made it the
     // foreground window, so the next tick sees a new target and places the
@@ -97,8 +124,39 @@ void perch_interaction::save_while_perched() {
 }
 
 void perch_interaction::on_click() {
+    if (engine_.ticking()) {
+        if (waiting_ == input::none)
+            waiting_ = input::click;
+        return;
+    }
+    talk();
+}
+
+void perch_interaction::talk() {
     const int n = random_case(engine_.random().next());
     shell_.message_box(talk_title, talk_text(n, engine_.clk(), shell_));
+}
+
+void perch_interaction::after_tick() {
+    // Posted rather than run here: a message posted while the tick was still
+    // processing events would have come straight back into it.
+    if (waiting_ == input::none || posted_)
+        return;
+    posted_ = true;
+    engine_.perch().post_deferred();
+}
+
+void perch_interaction::on_deferred() {
+    posted_ = false;
+    // Taken up by another tick's event processing: it waits for that one.
+    if (engine_.ticking())
+        return;
+    const input what = waiting_;
+    waiting_ = input::none;
+    if (what == input::click)
+        talk();
+    else if (what == input::drag)
+        drag();
 }
 
 void perch_interaction::on_timer() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/mascot.h"
@@ -33,6 +34,8 @@ class perch_interaction {
 public:
     perch_interaction(mascot& engine, shell_services& shell);
 
+    // The left button went down on the perch at `at`: where a drag starts.
+    void on_pressed(point at);
     // `buttons`: bit 1 left, 2 right, 4 middle. The left bit starts the
     // system's move loop, whatever else is held.
     void on_mouse_move(int buttons);
@@ -46,13 +49,26 @@ public:
     // Copies the window's position into mleft/mtop and the store, every tick
     // whether it moved or not, mleft5 first.
     void on_timer();
+    // A click or a drag that comes in while a tick processes events waits for
+    // the tick: the message box's or the move loop's modal loop would hold
+    // the half-done draw and drop every tick until it ended. When the tick
+    // is over it is posted to the perch window again, and runs when that
+    // message comes back.
+    void after_tick();
+    void on_deferred();
 
 private:
+    enum class input { none, click, drag };
+    void talk();
+    void drag();
     void save_while_perched();
 
     mascot& engine_;
     shell_services& shell_;
     bool dragging_ = false;
+    std::optional<point> pressed_at_;
+    input waiting_ = input::none;
+    bool posted_ = false;
 };
 
 } // namespace nuppel

@@ -20,6 +20,8 @@ namespace {
 // enough that the character is on the new target as soon as the tick that
 // saw the change would have put it there.
 constexpr int follow_up_ms = 50;
+// A second look at the perch after another window came to the front.
+constexpr int perch_check_ms = 100;
 
 } // namespace
 
@@ -33,9 +35,17 @@ void program::tick(bool may_follow_up) {
     if (engine_.ticking())
         return;
     tray_.after_tick();
+    perch_.after_tick();
     if (may_follow_up && engine_.placement_waits())
         mainform_.start_follow_up(follow_up_ms);
 }
+
+void program::on_foreground_changed() {
+    engine_.bring_perch_back();
+    mainform_.start_perch_check(perch_check_ms);
+}
+
+void program::on_perch_check() { engine_.bring_perch_back(); }
 
 void program::on_menu(menu_item item) {
     switch (item) {
@@ -60,6 +70,7 @@ void program::on_display_change() { engine_.display_changed(); }
 void program::on_confirm() { options_.on_confirm(); }
 
 void program::on_tray_notification(int x) { tray_.on_notification(x); }
+void program::on_perch_pressed(point at) { perch_.on_pressed(at); }
 void program::on_perch_mouse_move(int buttons) { perch_.on_mouse_move(buttons); }
 void program::on_perch_dragged() { perch_.on_dragged(); }
 void program::on_perch_click() { perch_.on_click(); }
@@ -67,6 +78,7 @@ void program::on_perch_timer() { perch_.on_timer(); }
 void program::on_perch_moving(std::int32_t left, std::int32_t top) {
     engine_.perch_moving(left, top);
 }
+void program::on_perch_deferred() { perch_.on_deferred(); }
 void program::on_profile_background_mouse_move() { profile_.randomtip(); }
 void program::on_profile_timer() { profile_.blink(); }
 

@@ -44,6 +44,11 @@ public:
     // The tick soon after a change that drew nothing places the sprite; it
     // asks for no further one.
     void on_follow_up() override;
+    // The perch comes back over a window that came to the front at once,
+    // and a moment later once more, as that window's program may stack it
+    // only after it told of the activation.
+    void on_foreground_changed() override;
+    void on_perch_check() override;
     void on_tray_notification(int x) override;
     void on_menu(menu_item item) override;
     // save5setting, then, as END does, wipes the screen and removes the tray
@@ -55,11 +60,13 @@ public:
     void on_display_change() override;
 
     // nuppelform
+    void on_perch_pressed(point at) override;
     void on_perch_mouse_move(int buttons) override;
     void on_perch_dragged() override;
     void on_perch_click() override;
     void on_perch_timer() override;
     void on_perch_moving(std::int32_t left, std::int32_t top) override;
+    void on_perch_deferred() override;
 
     // optionform
     void on_confirm() override;

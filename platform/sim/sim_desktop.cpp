@@ -358,7 +358,15 @@ void sim_desktop::activate(window_handle wnd) {
         if (visible)
             post_repaint(bounds);
     }
+    set_foreground(wnd);
+}
+
+void sim_desktop::set_foreground(window_handle wnd) {
+    if (wnd == foreground_)
+        return;
     foreground_ = wnd;
+    for (const auto& watcher : foreground_watchers_)
+        events_.post(watcher);
 }
 
 void sim_desktop::set_taskbar(const rect& bounds, std::uint32_t colour) {

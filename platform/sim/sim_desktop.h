@@ -133,7 +133,13 @@ public:
 
     // The window the user works in. Any value, even a handle that no longer
     // names a window (the queries then fail as they do on Windows).
-    void set_foreground(window_handle wnd) { foreground_ = wnd; }
+    void set_foreground(window_handle wnd);
+    // Called through the program's queue whenever the foreground window
+    // changes, as an out-of-context EVENT_SYSTEM_FOREGROUND hook is: posted,
+    // it runs when the program next processes its events.
+    void watch_foreground(std::function<void()> on_change) {
+        foreground_watchers_.push_back(std::move(on_change));
+    }
     // A click on a window: above every window, as a newcomer is stacked,
     // and into the foreground.
     void activate(window_handle wnd);
@@ -253,6 +259,7 @@ private:
     window_handle foreground_ = 0;
     std::optional<window_handle> taskbar_;
     sim_events events_;
+    std::vector<std::function<void()>> foreground_watchers_;
     // What the other programs have yet to repaint.
     sim_events others_;
     std::vector<waiting_paint> waiting_for_hung_;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "ports/arithmetic.h"
+
 namespace nuppel::sim {
 
 namespace {
@@ -121,15 +123,48 @@ void sim_perch_window::script_drag(std::int32_t left, std::int32_t top,
 
 void sim_perch_window::begin_drag() {
     ++drags_;
+    const std::optional<point> pressed = pressed_at_;
+    pressed_at_.reset();
     if (drag_script_.empty())
         return;
     drag d = std::move(drag_script_.front());
     drag_script_.erase(drag_script_.begin());
+    const rect now = bounds();
+    const point press = pressed.value_or(pointer_);
+    const point window = pressed ? window_at_press_ : point{now.left, now.top};
+    const std::int64_t release_x = std::int64_t{press.x} + d.left - window.x;
+    const std::int64_t release_y = std::int64_t{press.y} + d.top - window.y;
     in_move_loop_ = true;
-    move(d.left, d.top);
+    // From the message's place to the release, whatever the press: the way
+    // from the press to the message's place is not the loop's to make.
+    move(clamp_to_int32(now.left + release_x - pointer_.x),
+         clamp_to_int32(now.top + release_y - pointer_.y));
+    pointer_ = {clamp_to_int32(release_x), clamp_to_int32(release_y)};
     if (d.during)
         d.during();
     in_move_loop_ = false;
+}
+
+void sim_perch_window::post_deferred() {
+    desk_.post([this] {
+        if (events_)
+            events_->on_perch_deferred();
+    });
+}
+
+void sim_perch_window::press(point at) {
+    pointer_ = at;
+    pressed_at_ = at;
+    const rect b = bounds();
+    window_at_press_ = {b.left, b.top};
+    desk_.activate(handle_);
+    if (events_)
+        events_->on_perch_pressed(at);
+}
+
+void sim_perch_window::mouse_move(int buttons, point at) {
+    pointer_ = at;
+    mouse_move(buttons);
 }
 
 void sim_perch_window::mouse_move(int buttons) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/sim/sim_desktop.h"
@@ -51,12 +52,16 @@ public:
     void restack_on_top() override;
     void set_timer_enabled(bool enabled) override;
     bool timer_enabled() const override { return timers_.enabled(timer_); }
-    // The move loop, scripted: moves the window to the point given by
-    // script_drag (if any), runs the script's hook as the loop's own
-    // dispatching would, and returns. While it runs, every move of the
-    // window, the program's own too, is reported as on_perch_dragged, as
-    // the loop's WM_MOVE is.
+    // The move loop, scripted as Wine's runs: it takes the window along from
+    // the pointer's place at the message being handled (the last mouse event
+    // given) to where the user lets go, which script_drag gives (if
+    // anything), runs the script's hook as the loop's own dispatching would,
+    // and returns. While it runs, every move of the window, the program's
+    // own too, is reported as on_perch_dragged, as the loop's WM_MOVE is.
     void begin_drag() override;
+    point message_point() override { return pointer_; }
+    // The message comes back through the desktop's queue.
+    void post_deferred() override;
 
     // For tests.
     rect bounds() const;
@@ -65,12 +70,17 @@ public:
     // SetWindowPos flags of every bring_to_top, in order (0x53 or 0x13).
     const std::vector<std::uint32_t>& bring_to_top_flags() const { return flags_; }
     int restacks() const { return restacks_; }
+    // The next drag: the user lets go where the window, had it stayed under
+    // the pointer from the press on, would stand at (left, top).
     void script_drag(std::int32_t left, std::int32_t top, std::function<void()> during = {});
     int drags() const { return drags_; }
     // The user's mouse on the picture. A press of the left button activates
     // the window, as it does a window that does not refuse the activation:
-    // the perch becomes the foreground window.
+    // the perch becomes the foreground window. A move without a point keeps
+    // the pointer where it was.
+    void press(point at);
     void mouse_move(int buttons);
+    void mouse_move(int buttons, point at);
     void click();
 
     // Colour of the client area that the picture does not cover.
@@ -90,6 +100,10 @@ private:
         std::function<void()> during;
     };
     std::vector<drag> drag_script_;
+    point pointer_;
+    // Where the left button went down, and where the window stood then.
+    std::optional<point> pressed_at_;
+    point window_at_press_;
     int drags_ = 0;
     bool in_move_loop_ = false;
     int restacks_ = 0;

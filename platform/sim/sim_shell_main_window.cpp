@@ -17,6 +17,15 @@ sim_main_window::sim_main_window(sim_timers& timers, sim_desktop& desk, window_h
         if (events_)
             events_->on_follow_up();
     });
+    perch_check_ = timers_.create(0, false, [this] {
+        timers_.set_enabled(perch_check_, false);
+        if (events_)
+            events_->on_perch_check();
+    });
+    desk_.watch_foreground([this] {
+        if (events_ && !ended_)
+            events_->on_foreground_changed();
+    });
     // The menu is made with the same items and first captions as the real one.
     for (const menu_entry& entry : menu1_items)
         captions_[entry.item] = std::string(entry.caption);
@@ -63,6 +72,11 @@ void sim_main_window::start_follow_up(int ms) {
     timers_.set_enabled(follow_up_, true);
 }
 
+void sim_main_window::start_perch_check(int ms) {
+    timers_.set_interval(perch_check_, ms);
+    timers_.set_enabled(perch_check_, true);
+}
+
 void sim_main_window::post_tray_notification(int x) {
     desk_.post([this, x] { tray_callback(x); });
 }
@@ -89,6 +103,7 @@ void sim_main_window::end_program() {
     ended_ = true;
     timers_.destroy(timer_);
     timers_.destroy(follow_up_);
+    timers_.destroy(perch_check_);
     throw program_ended{};
 }
 

@@ -25,7 +25,8 @@ class sim_main_window final : public main_window {
 public:
     // The timer runs from creation, as the real window's does; it fires
     // nothing until connect(). Posted messages wait in the desktop's queue,
-    // and so do the display and work-area changes it hears of.
+    // and so do the display and work-area changes it hears of and the
+    // desktop's notices of a new foreground window.
     sim_main_window(sim_timers& timers, sim_desktop& desk, window_handle handle = 0x1000);
 
     void connect(main_window_events& events) { events_ = &events; }
@@ -75,6 +76,7 @@ public:
     void hide() override;
     void set_timer_enabled(bool enabled) override;
     void start_follow_up(int ms) override;
+    void start_perch_check(int ms) override;
     void post_tray_notification(int x) override;
     std::string menu_caption(menu_item item) override;
     void set_menu_caption(menu_item item, std::string_view text) override;
@@ -88,6 +90,7 @@ private:
     sim_desktop& desk_;
     sim_timers::timer_id timer_;
     sim_timers::timer_id follow_up_;
+    sim_timers::timer_id perch_check_;
     window_handle handle_;
     main_window_events* events_ = nullptr;
     std::map<menu_item, std::string> captions_;

@@ -16,6 +16,11 @@ namespace {
 
 constexpr UINT_PTR timer1_id = 1;
 constexpr UINT_PTR follow_up_id = 2;
+constexpr UINT_PTR perch_check_id = 3;
+
+// The one main window of the thread, which the event hook's callback, given
+// no context of its own, reports to.
+main_form* hooked_form = nullptr;
 // A build option: the soak build ticks much faster to run weeks of ticks in
 // minutes; the shipped program ticks once a second.
 #ifndef NUPPEL_MAIN_TIMER_MS
@@ -80,6 +85,8 @@ bool main_form::create() {
     }
     timer1_ = win32_handles::set_timer(hwnd(), timer1_id, timer1_interval_ms);
     taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
+    hooked_form = this;
+    foreground_hook_ = win32_handles::set_win_event_hook(EVENT_SYSTEM_FOREGROUND, on_win_event);
     return true;
 }
 
@@ -103,6 +110,16 @@ void main_form::set_timer_enabled(bool enabled) {
 void main_form::start_follow_up(int ms) {
     follow_up_.reset();
     follow_up_ = win32_handles::set_timer(hwnd(), follow_up_id, static_cast<UINT>(ms));
+}
+
+void main_form::start_perch_check(int ms) {
+    perch_check_.reset();
+    perch_check_ = win32_handles::set_timer(hwnd(), perch_check_id, static_cast<UINT>(ms));
+}
+
+void CALLBACK main_form::on_win_event(HWINEVENTHOOK, DWORD event, HWND, LONG, LONG, DWORD, DWORD) {
+    if (event == EVENT_SYSTEM_FOREGROUND && hooked_form && hooked_form->events_)
+        hooked_form->events_->on_foreground_changed();
 }
 
 void main_form::post_tray_notification(int x) {
@@ -190,6 +207,10 @@ LRESULT main_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
             follow_up_.reset(); // once
             if (events_)
                 events_->on_follow_up();
+        } else if (wparam == perch_check_id) {
+            perch_check_.reset();
+            if (events_)
+                events_->on_perch_check();
         }
         return 0;
     case WM_MOUSEMOVE:
@@ -231,6 +252,9 @@ void main_form::display_changed() {
 void main_form::on_destroyed() {
     (void)timer1_.release();
     (void)follow_up_.release();
+    (void)perch_check_.release();
+    foreground_hook_.reset();
+    hooked_form = nullptr;
 }
 
 } // namespace nuppel::win32

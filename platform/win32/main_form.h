@@ -24,6 +24,7 @@ public:
     void hide() override;
     void set_timer_enabled(bool enabled) override;
     void start_follow_up(int ms) override;
+    void start_perch_check(int ms) override;
     void post_tray_notification(int x) override;
     std::string menu_caption(menu_item item) override;
     void set_menu_caption(menu_item item, std::string_view text) override;
@@ -36,6 +37,7 @@ private:
     // The screen's metrics are read afresh, and the program places the
     // character afresh.
     void display_changed();
+    static void CALLBACK on_win_event(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD);
 
     win32_desktop& desk_;
     HICON big_icon_;
@@ -45,6 +47,9 @@ private:
     HMENU file_menu_ = nullptr;
     unique_kill_timer timer1_;
     unique_kill_timer follow_up_;
+    unique_kill_timer perch_check_;
+    // EVENT_SYSTEM_FOREGROUND from every program, for on_foreground_changed.
+    unique_unhook_win_event foreground_hook_;
     // The registered message a restarted shell sends every top-level window;
     // 0 until it is registered.
     UINT taskbar_created_ = 0;

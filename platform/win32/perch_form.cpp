@@ -10,6 +10,8 @@ namespace {
 
 constexpr UINT_PTR timer1_id = 1;
 constexpr UINT timer1_interval_ms = 500;
+// post_deferred's message to the window itself.
+constexpr UINT deferred_message = WM_APP + 1;
 
 int buttons_of(WPARAM keys) {
     return ((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) |
@@ -138,6 +140,15 @@ void perch_form::begin_drag() {
     SendMessageW(hwnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
 }
 
+point perch_form::message_point() {
+    // Screen coordinates, signed: a monitor left of or above the primary
+    // one has negative ones.
+    const DWORD at = GetMessagePos();
+    return {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+}
+
+void perch_form::post_deferred() { PostMessageW(hwnd(), deferred_message, 0, 0); }
+
 void perch_form::paint() {
     const unique_end_paint paint = win32_handles::begin_paint(hwnd());
     if (!paint)
@@ -179,6 +190,8 @@ LRESULT perch_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
         // window is seen too; begin_drag hands it on to the move loop.
         pressed_ = true;
         SetCapture(hwnd());
+        if (events_)
+            events_->on_perch_pressed(message_point());
         return 0;
     case WM_LBUTTONUP: on_button_up(lparam); return 0;
     case WM_CAPTURECHANGED:
@@ -192,6 +205,10 @@ LRESULT perch_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_WINDOWPOSCHANGING:
         on_moving(*reinterpret_cast<const WINDOWPOS*>(lparam));
         return window::handle_message(msg, wparam, lparam);
+    case deferred_message:
+        if (events_)
+            events_->on_perch_deferred();
+        return 0;
     case WM_ENTERSIZEMOVE: in_move_loop_ = true; return 0;
     case WM_EXITSIZEMOVE: in_move_loop_ = false; return 0;
     case WM_MOVE:

@@ -31,6 +31,8 @@ public:
     void set_timer_enabled(bool enabled) override;
     bool timer_enabled() const override { return static_cast<bool>(timer1_); }
     void begin_drag() override;
+    point message_point() override;
+    void post_deferred() override;
 
 private:
     LRESULT handle_message(UINT msg, WPARAM wparam, LPARAM lparam) override;

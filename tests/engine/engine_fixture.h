@@ -242,6 +242,7 @@ protected:
     struct moves_to_engine final : perch_events {
         std::unique_ptr<mascot>& engine;
         explicit moves_to_engine(std::unique_ptr<mascot>& m) : engine(m) {}
+        void on_perch_pressed(point) override {}
         void on_perch_mouse_move(int) override {}
         void on_perch_dragged() override {}
         void on_perch_click() override {}
@@ -250,6 +251,7 @@ protected:
             if (engine)
                 engine->perch_moving(left, top);
         }
+        void on_perch_deferred() override {}
     } moves{m};
 
 private:

@@ -204,6 +204,121 @@ TEST(drag, a_window_in_front_during_the_drag_keeps_the_store_and_the_edge_pose) 
     }
 }
 
+// The system's move loop takes the window along from the pointer's place at
+// the message that starts it, the first motion after the press. The perch
+// ends where the user lets go, with the pointer on the point of it that was
+// pressed, not one motion's way short.
+TEST(drag, the_perch_ends_under_the_pointer_where_the_user_lets_go) {
+    struct row {
+        const char* name;
+        point first_motion; // from the press
+    };
+    const row rows[] = {{"a step up and left", {-20, -15}},
+                        {"a step down and right", {7, 3}},
+                        {"no way at all", {0, 0}}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        shell_world w;
+        w.start();
+        w.run_for(1000);
+        ASSERT_EQ(w.perch.left(), shell_world::perch_default_left);
+        const point press{shell_world::perch_default_left + 50,
+                          shell_world::perch_default_top + 40};
+        w.perch.script_drag(300, 200);
+        w.perch.press(press);
+        w.perch.mouse_move(1, {press.x + r.first_motion.x, press.y + r.first_motion.y});
+        EXPECT_EQ(w.perch.left(), 300);
+        EXPECT_EQ(w.perch.top(), 200);
+        EXPECT_EQ(w.store.get("nuppel", "setting", "mleft5"), "300");
+        EXPECT_EQ(w.store.get("nuppel", "setting", "mtop5"), "200");
+    }
+}
+
+// The screen at the perch's place shows its picture: no window lies over it.
+testing::AssertionResult perch_on_top(shell_world& w) {
+    const rect b = w.perch.bounds();
+    const sim::framebuffer& picture = w.perch.picture_pixels().pixels();
+    for (std::int32_t y = b.top; y < b.bottom; ++y)
+        for (std::int32_t x = b.left; x < b.right; ++x)
+            if (w.desk.screen().at(x, y) != picture.at(x - b.left, y - b.top))
+                return testing::AssertionFailure() << "covered at (" << x << ", " << y << ")";
+    return testing::AssertionSuccess();
+}
+
+constexpr rect maximized{-8, -8, 808, 578};
+
+// Perched over a maximized window, then another window comes to the front:
+// stacked over the perch as Wine stacks a newcomer, it covers it only for a
+// moment, not until the next draw; also while the talk box is open and
+// while the user drags the perch. The activation stays with that window.
+TEST(perch_above_others, comes_back_at_once_when_another_window_comes_to_the_front) {
+    for (const char* during : {"between draws", "while the talk box is open", "during a drag"}) {
+        SCOPED_TRACE(during);
+        shell_world w;
+        w.start();
+        w.desk.activate(w.desk.add_window({maximized, "editor", 0, sim::solid(0x00506070)}));
+        w.run_for(1500);
+        ASSERT_TRUE(perch_on_top(w));
+        const auto another_comes_to_the_front = [&] {
+            const window_handle other =
+                w.desk.add_window({maximized, "other", 0, sim::solid(0x00705030)});
+            w.desk.activate(other);
+            w.run_for(150);
+            EXPECT_TRUE(perch_on_top(w));
+            EXPECT_EQ(w.desk.foreground_window(), other);
+        };
+        if (std::string(during) == "between draws") {
+            another_comes_to_the_front();
+        } else if (std::string(during) == "while the talk box is open") {
+            w.shell.while_message_box = another_comes_to_the_front;
+            w.perch.click();
+        } else {
+            w.perch.script_drag(300, 200, another_comes_to_the_front);
+            w.perch.mouse_move(1);
+        }
+    }
+}
+
+// A click or a drag on the perch that the tick's own event processing (in
+// the perch draw) takes from the queue: its modal loop runs only once the
+// tick is over, and the ticks go on meanwhile.
+TEST(perch_during_a_tick, a_click_or_a_drag_runs_once_the_tick_is_over) {
+    for (const bool click : {true, false}) {
+        SCOPED_TRACE(click ? "a click" : "a drag");
+        shell_world w;
+        w.start();
+        w.desk.activate(w.desk.add_window({maximized, "editor"}));
+        w.run_for(1000);
+        ASSERT_EQ(w.state().pose, 5);
+        bool ticking = true;
+        int loops = 0, draws_meanwhile = -1;
+        const auto modal_loop = [&] {
+            ++loops;
+            ticking = w.engine().ticking();
+            const int before = w.gfx.screen_dc_gets();
+            w.run_for(3000);
+            draws_meanwhile = w.gfx.screen_dc_gets() - before;
+        };
+        if (click)
+            w.shell.while_message_box = modal_loop;
+        else
+            w.perch.script_drag(300, 200, modal_loop);
+        w.run_for(990);
+        w.desk.post([&] {
+            if (click)
+                w.perch.click();
+            else
+                w.perch.mouse_move(1);
+        });
+        w.run_for(20);
+        EXPECT_EQ(loops, 1);
+        EXPECT_FALSE(ticking);
+        EXPECT_GE(draws_meanwhile, 3) << "a tick a second while the modal loop runs";
+        EXPECT_EQ(w.shell.messages().size(), click ? 1u : 0u);
+        EXPECT_EQ(w.perch.drags(), click ? 0 : 1);
+    }
+}
+
 TEST(autosave, both_keys_every_half_second_even_when_still) {
     shell_world w;
     w.start();

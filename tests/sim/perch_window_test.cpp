@@ -19,6 +19,8 @@ struct counting_events final : perch_events {
     void on_perch_click() override { ++clicks; }
     void on_perch_timer() override { ++timers; }
     void on_perch_moving(std::int32_t, std::int32_t) override { ++movings; }
+    void on_perch_pressed(point) override {}
+    void on_perch_deferred() override {}
 };
 
 class perch_window_test : public testing::Test {

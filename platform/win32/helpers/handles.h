@@ -96,6 +96,12 @@ struct kill_timer_traits : zero_is_empty<window_timer> {
 };
 using unique_kill_timer = unique_handle<kill_timer_traits>;
 
+// SetWinEventHook → UnhookWinEvent.
+struct unhook_win_event_traits : zero_is_empty<HWINEVENTHOOK> {
+    static void close(HWINEVENTHOOK h) noexcept { UnhookWinEvent(h); }
+};
+using unique_unhook_win_event = unique_handle<unhook_win_event_traits>;
+
 // LoadLibraryEx → FreeLibrary.
 struct free_library_traits : zero_is_empty<HMODULE> {
     static void close(HMODULE h) noexcept { FreeLibrary(h); }
@@ -217,6 +223,14 @@ public:
         if (!window || SetTimer(window, id, milliseconds, nullptr) == 0)
             return unique_kill_timer();
         return unique_kill_timer(window_timer{window, id});
+    }
+
+    // An out-of-context hook of one kind of event from every program: each
+    // event is posted to this thread and calls `callback` when its messages
+    // are next processed, so the program that caused it never waits on us.
+    static unique_unhook_win_event set_win_event_hook(DWORD event, WINEVENTPROC callback) {
+        return unique_unhook_win_event(
+            SetWinEventHook(event, event, nullptr, callback, 0, 0, WINEVENT_OUTOFCONTEXT));
     }
 
     // A timer of the thread rather than of a window: the system picks its id.
