@@ -24,9 +24,11 @@ public:
     virtual void on_tick() = 0;
     // The one-shot timer started by start_follow_up fired.
     virtual void on_follow_up() = 0;
-    // Another window came to the front (EVENT_SYSTEM_FOREGROUND, from any
-    // program): posted to the program, so it waits on nobody and nobody
-    // waits on it.
+    // Another program's window came to the front: on Windows at every change
+    // of the foreground window (an out-of-context EVENT_SYSTEM_FOREGROUND
+    // hook, posted, so that nobody waits on anybody); under Wine, which calls
+    // no such hook, when the activation leaves the program's own windows
+    // (WM_ACTIVATEAPP).
     virtual void on_foreground_changed() = 0;
     // The one-shot timer started by start_perch_check fired.
     virtual void on_perch_check() = 0;

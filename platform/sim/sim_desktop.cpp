@@ -362,11 +362,15 @@ void sim_desktop::activate(window_handle wnd) {
 }
 
 void sim_desktop::set_foreground(window_handle wnd) {
-    if (wnd == foreground_)
-        return;
+    const auto own = [this](window_handle h) {
+        const window* w = find(h);
+        return w && w->traits.own;
+    };
+    const bool deactivates = own(foreground_) && !own(wnd);
     foreground_ = wnd;
-    for (const auto& watcher : foreground_watchers_)
-        events_.post(watcher);
+    if (deactivates)
+        for (const auto& watcher : foreground_watchers_)
+            events_.post(watcher);
 }
 
 void sim_desktop::set_taskbar(const rect& bounds, std::uint32_t colour) {

@@ -134,10 +134,12 @@ public:
     // The window the user works in. Any value, even a handle that no longer
     // names a window (the queries then fail as they do on Windows).
     void set_foreground(window_handle wnd);
-    // Called through the program's queue whenever the foreground window
-    // changes, as an out-of-context EVENT_SYSTEM_FOREGROUND hook is: posted,
-    // it runs when the program next processes its events.
-    void watch_foreground(std::function<void()> on_change) {
+    // Called through the program's queue when the activation goes from a
+    // window of the program's own to another program's, as WM_ACTIVATEAPP
+    // reaches the program; it runs when the program next processes its
+    // events. Under Wine 8 that is the one change of the foreground the
+    // program hears of: no EVENT_SYSTEM_FOREGROUND hook is ever called.
+    void watch_deactivation(std::function<void()> on_change) {
         foreground_watchers_.push_back(std::move(on_change));
     }
     // A click on a window: above every window, as a newcomer is stacked,

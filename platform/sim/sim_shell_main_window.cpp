@@ -22,7 +22,7 @@ sim_main_window::sim_main_window(sim_timers& timers, sim_desktop& desk, window_h
         if (events_)
             events_->on_perch_check();
     });
-    desk_.watch_foreground([this] {
+    desk_.watch_deactivation([this] {
         if (events_ && !ended_)
             events_->on_foreground_changed();
     });

@@ -25,8 +25,8 @@ class sim_main_window final : public main_window {
 public:
     // The timer runs from creation, as the real window's does; it fires
     // nothing until connect(). Posted messages wait in the desktop's queue,
-    // and so do the display and work-area changes it hears of and the
-    // desktop's notices of a new foreground window.
+    // and so do the display and work-area changes it hears of and
+    // WM_ACTIVATEAPP when the program loses the activation.
     sim_main_window(sim_timers& timers, sim_desktop& desk, window_handle handle = 0x1000);
 
     void connect(main_window_events& events) { events_ = &events; }

@@ -43,7 +43,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return 1;
     perch_form perch(mainform.hwnd());
     tray tray_icon(mainform.hwnd(), small_icon.get());
-    win32_shell shell(perch);
+    win32_shell shell(mainform);
     options_form options(pump, big_icon.get(), small_icon.get());
     profile_form profile(pump, gfx, big_icon.get(), small_icon.get());
 

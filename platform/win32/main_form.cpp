@@ -224,6 +224,14 @@ LRESULT main_form::handle_message(UINT msg, WPARAM wparam, LPARAM lparam) {
         if (events_)
             events_->on_close_request();
         return 0;
+    case WM_ACTIVATEAPP:
+        // The activation leaves the program for another one's window: the
+        // one change of the foreground that Wine 8 tells of (it calls no
+        // EVENT_SYSTEM_FOREGROUND hook). Every top-level window of ours gets
+        // it, this hidden one too.
+        if (!wparam && events_)
+            events_->on_foreground_changed();
+        return 0;
     case WM_DISPLAYCHANGE:
         // Another size of the screen, monitors added, removed or moved.
         display_changed();

@@ -48,7 +48,8 @@ private:
     unique_kill_timer timer1_;
     unique_kill_timer follow_up_;
     unique_kill_timer perch_check_;
-    // EVENT_SYSTEM_FOREGROUND from every program, for on_foreground_changed.
+    // EVENT_SYSTEM_FOREGROUND from every program, for on_foreground_changed
+    // (Windows calls it; Wine 8 does not).
     unique_unhook_win_event foreground_hook_;
     // The registered message a restarted shell sends every top-level window;
     // 0 until it is registered.

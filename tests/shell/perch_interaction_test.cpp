@@ -247,12 +247,14 @@ testing::AssertionResult perch_on_top(shell_world& w) {
 
 constexpr rect maximized{-8, -8, 808, 578};
 
-// Perched over a maximized window, then another window comes to the front:
-// stacked over the perch as Wine stacks a newcomer, it covers it only for a
-// moment, not until the next draw; also while the talk box is open and
-// while the user drags the perch. The activation stays with that window.
-TEST(perch_above_others, comes_back_at_once_when_another_window_comes_to_the_front) {
-    for (const char* during : {"between draws", "while the talk box is open", "during a drag"}) {
+// Perched over a maximized window, the user clicks the perch to talk, or
+// drags it, and meanwhile another window comes to the front: stacked over
+// the perch as Wine stacks a newcomer, it covers it only for a moment, not
+// until the next draw, or for as long as the box is open. The activation
+// stays with that window. (Between two windows of other programs, Wine
+// tells the program nothing: the next draw brings the perch back.)
+TEST(perch_above_others, comes_back_at_once_when_the_activation_leaves_it) {
+    for (const char* during : {"while the talk box is open", "during a drag"}) {
         SCOPED_TRACE(during);
         shell_world w;
         w.start();
@@ -267,9 +269,7 @@ TEST(perch_above_others, comes_back_at_once_when_another_window_comes_to_the_fro
             EXPECT_TRUE(perch_on_top(w));
             EXPECT_EQ(w.desk.foreground_window(), other);
         };
-        if (std::string(during) == "between draws") {
-            another_comes_to_the_front();
-        } else if (std::string(during) == "while the talk box is open") {
+        if (std::string(during) == "while the talk box is open") {
             w.shell.while_message_box = another_comes_to_the_front;
             w.perch.click();
         } else {
