@@ -111,11 +111,14 @@ def test_untitled_and_dialog_windows_are_passed_over(desktop):
     seen, _ = nuppel.wait_pose(d, 6, SEATED, bg.image, WINDOW)
     d.h("open", untitled=True, rect="650,200,950,500")
     assert foreground(d)["title"] == ""
-    # Two pictures later it is still on the titled window.
-    seen, _ = nuppel.wait_next_picture(d, SEATED, bg.image, seen)
+    # Two pictures later it is still on the titled window. Its caption has
+    # turned inactive under the legs, which are drawn over it as it is now:
+    # only the rows above the window are compared with the first screen.
+    above = WINDOW[1]
+    seen, _ = nuppel.wait_next_picture(d, SEATED, bg.image, seen, above)
     d.h("open", dialog=True, title="確認", rect="650,200,950,500")
     assert foreground(d).int("dialog") == 1
-    nuppel.wait_next_picture(d, SEATED, bg.image, seen)
+    nuppel.wait_next_picture(d, SEATED, bg.image, seen, above)
     d.screenshot("passed-over")
 
 
@@ -163,9 +166,9 @@ def test_dialog_of_a_32_bit_program(desktop, option3):
     log.info("the 32-bit dialog in front: %s", wait_for("the 32-bit dialog in front", 10, dialog_in_front))
     if option3 == "1":
         # Two pictures later, both drawn with the dialog in front, it is
-        # still on the titled window.
-        seen, _ = nuppel.wait_next_picture(d, SEATED, bg.image, seen)
-        nuppel.wait_next_picture(d, SEATED, bg.image, seen)
+        # still on the titled window (above it: its caption turned inactive).
+        seen, _ = nuppel.wait_next_picture(d, SEATED, bg.image, seen, WINDOW[1])
+        nuppel.wait_next_picture(d, SEATED, bg.image, seen, WINDOW[1])
         d.screenshot("passed-over")
     else:
         # Seated on the dialog's top edge: its rows above the dialog show
@@ -174,3 +177,38 @@ def test_dialog_of_a_32_bit_program(desktop, option3):
         xs, ys = SEATED.places(DIALOG32)
         nuppel.wait_sprite(d, 6, SEATED.sheet, wallpaper, xs, ys, SEATED.frames, only_above=DIALOG32[1])
         d.screenshot("on-the-dialog")
+
+
+def test_a_window_that_turns_another_colour_shows_it_around_the_character(desktop):
+    """The window under the character repaints all its pixels in another
+    colour, green to pink: from the next tick on the character is drawn over
+    the pink, with no box of the old green around its legs."""
+    d = desktop
+    d.h("open", title=NOTEPAD, rect=rect_arg(WINDOW), color="ff80c0")
+    pink = d.screenshot("pink")
+    d.h("recolor", title=NOTEPAD, color="20a040")
+    green = d.screenshot("green")
+    nuppel.start(d)
+    seen, _ = nuppel.wait_pose(d, 6, SEATED, green.image, WINDOW)
+    d.h("recolor", title=NOTEPAD, color="ff80c0")
+    # The next two pictures at the same place, each over the pink.
+    seen, _ = nuppel.wait_next_picture(d, SEATED, pink.image, seen)
+    nuppel.wait_next_picture(d, SEATED, pink.image, seen)
+    d.screenshot("over-the-new-colour")
+
+
+def test_a_target_closed_behind_an_excluded_window_is_left(desktop):
+    """The character sits on a window; an untitled window comes to the front
+    (option2 keeps the character off it) and the first window closes: the
+    character leaves the place where the window was, nothing of it left over
+    the wallpaper there, and goes to the perch, as without a target."""
+    d = desktop
+    bg = over_window(d, WINDOW)
+    seen, _ = nuppel.wait_pose(d, 6, SEATED, bg.image, WINDOW)
+    d.h("open", untitled=True, rect="650,100,950,300")
+    d.h("close", title=NOTEPAD)
+    want = nuppel.default_perch_position(d)
+    wait_for("the perch", 4, lambda: nuppel.perch_at(d, want))
+    sprite = (seen.x, seen.y, SEATED.sheet.w, SEATED.sheet.h)
+    wait_for("the wallpaper where the sprite was", 3, lambda: images.shows_wallpaper(d.screenshot().image, sprite))
+    d.screenshot("left")

@@ -138,6 +138,10 @@ def test_drag_saves_and_restart_restores(desktop):
     # drop must leave it there, and the autosave stores that very place.
     moved = wait_for("the perch to rest after the drag", 5, lambda: perch_dropped(d, want, 200, 150))
     log.info("the perch was dropped at %s", moved)
+    # Under the pointer where the user let go, not one step short: the move
+    # loop starts from the first motion, the program moves it the way from
+    # the press there.
+    assert moved == (want[0] - 400, want[1] - 300), f"dropped at {moved}, the pointer let go 400, 300 up and left"
     wait_for(f"the store to hold {moved}", 4, lambda: stored_position_is(d, moved))
     holds_for("the perch where it was dropped", 2.5, lambda: perch_still_at(d, moved))
     wait_figure(d, 3, bg.image, moved)
@@ -351,3 +355,30 @@ def test_shows_what_lies_below_once_the_window_there_goes(desktop, goes):
         d.h("move", title=below, rect="100,300,290,500")
     nuppel.wait_sprite(d, 4, PERCH_SHEET, bare.image, xs, ys, both, bar_top)
     d.screenshot("after")
+
+
+def test_stays_above_a_window_that_comes_to_the_front_while_it_talks(desktop):
+    """The user clicks the perch, which talks, and while its box is open
+    another window comes to the front, maximized. Under Wine that window is
+    stacked over the perch; the perch is above it again at once, not only
+    once the box is closed, and the box and the activation stay as they
+    are."""
+    d = desktop
+    bg, _ = perch_up(d)
+    want = nuppel.default_perch_position(d)
+    wait_perch_at(d, want)
+    bar_top = d.h.record("find-window", class_="Shell_TrayWnd", visible=True).rect[1]
+    wait_figure(d, 4, bg.image, want, only_above=bar_top)
+    d.xdotool("mousemove", want[0] + 54, want[1] + 46, "click", 1)
+    d.h("wait-window", title=TALK_TITLE, visible=True, timeout=5000)
+    # Another maximized window of the same colour: the perch shows over it
+    # as over the first.
+    d.h("open", title="別の最大化", maximized=True)
+    came_to_front = time.monotonic()
+    wait_figure(d, 3, bg.image, want, only_above=bar_top)
+    took = time.monotonic() - came_to_front
+    log.info("the perch was on top again %.2f s after the window came to the front", took)
+    assert took < 1.0, f"the perch was covered for {took:.2f} s"
+    assert d.h.record("foreground")["title"] == "別の最大化"
+    d.h("post", "WM_CLOSE", 0, 0, title=TALK_TITLE, visible=True)
+    d.screenshot("on-top")

@@ -4,6 +4,8 @@ notepad keeps its text however often it is moved under the character."""
 
 import time
 
+import pytest
+
 from nuppel_e2e import images, nuppel
 from nuppel_e2e.harness import rect_arg
 from nuppel_e2e.polling import Miss, wait_for
@@ -122,3 +124,60 @@ def test_notepad_keeps_its_text_when_moved_under_the_character(desktop, artifact
         wait_for(
             f"notepad's text after move {move}", 3, lambda: images.same_in(bg, d.screenshot().image, text_area(place))
         )
+
+
+# A window behind the target, under the sprite's upper rows, and where it is
+# moved to: 200 to the right, still behind the target and still showing
+# above it, where the piece of the sprite it carries lands.
+BEHIND_FROM = (100, 50, 700, 450)
+BEHIND_TO = (300, 50, 900, 450)
+TARGET = (150, 300, 650, 600)
+
+# The window behind: one of the harness's, or a program nobody here wrote.
+BEHIND = [
+    pytest.param(None, id="a_harness_window_moved_behind_the_target_leaves_no_copy_of_the_sprite"),
+    pytest.param(("notepad", "Notepad"), id="notepad_moved_behind_the_target_leaves_no_copy_of_the_sprite"),
+    pytest.param(("regedit", "RegEdit_RegEdit"), id="regedit_moved_behind_the_target_leaves_no_copy_of_the_sprite"),
+    pytest.param(("wineconsole", "WineConsoleClass"), id="cmd_moved_behind_the_target_leaves_no_copy_of_the_sprite"),
+]
+
+
+def behind_window(d, program):
+    """The window behind, at BEHIND_FROM; its query for the harness."""
+    if program is None:
+        d.h("open", title="後ろ", rect=rect_arg(BEHIND_FROM), color="c08030")
+        return {"title": "後ろ"}
+    command, klass = program
+    d.wine([command] + (["cmd"] if command == "wineconsole" else []), output=f"{command}.out")
+    wait_for(f"{command}'s window in front", 30, lambda: in_front(d, class_=klass))
+    d.h("move-any", class_=klass, rect=rect_arg(BEHIND_FROM))
+    return {"class_": klass}
+
+
+@pytest.mark.parametrize("program", BEHIND)
+def test_window_moved_behind_the_target(desktop, program):
+    """Another program moves the window behind the target without bringing it
+    to the front, while the character sits on the target with its upper
+    rows over that window. Under Wine the window takes the screen's pixels
+    over it along, a piece of the sprite with them: within a tick or two the
+    place where the piece went shows the window's own pixels again."""
+    d = desktop
+    query = behind_window(d, program)
+    # What the window looks like at its new place, behind the target.
+    d.h("open", title=OTHER, rect=rect_arg(TARGET))
+    d.h("move-any", rect=rect_arg(BEHIND_TO), **query)
+    moved = wait_for("the windows at rest, moved", 10, lambda: nuppel.at_rest(d, name="moved")).image
+    d.h("move-any", rect=rect_arg(BEHIND_FROM), **query)
+    d.h("front", title=OTHER)
+    bg = wait_for("the windows at rest", 10, lambda: nuppel.at_rest(d, name="background")).image
+    nuppel.start(d)
+    seen, _ = nuppel.wait_pose(d, 8, SEATED, bg, TARGET)
+
+    d.h("move-any", rect=rect_arg(BEHIND_TO), **query)
+    # The sprite's rows above the target, 200 to the right.
+    piece = (seen.x + 200, seen.y + 4, SEATED.sheet.w, TARGET[1] - seen.y - 6)
+    cleaned = wait_for(
+        "no copy of the sprite where the window went", 4, lambda: images.same_in(moved, d.screenshot().image, piece)
+    )
+    assert cleaned
+    d.screenshot("moved")

@@ -63,6 +63,7 @@ void open_window(const command& cmd, reply& out);
 void move_window(const command& cmd, reply& out);
 void close_window(const command& cmd, reply& out);
 void front_window(const command& cmd, reply& out);
+void recolor_window(const command& cmd, reply& out);
 void list_own_windows(reply& out);
 HWND harness_owner();
 // Our windows still open; the last one to close ends a one-shot run.
@@ -136,6 +137,9 @@ void cmd_monitors(const command& cmd, reply& out);
 void cmd_client(const command& cmd, reply& out);
 void cmd_text_box(const command& cmd, reply& out);
 void cmd_text_extent(const command& cmd, reply& out);
+
+// Timing what the screen shows (watch.cpp).
+void cmd_watch(const command& cmd, reply& out);
 
 // The notification area (tray.cpp).
 void cmd_tray_icon(const command& cmd, reply& out);

@@ -24,6 +24,8 @@ const std::map<std::string, handler>& handlers() {
         {"move", move_window},
         {"close", close_window},
         {"front", front_window},
+        {"recolor", recolor_window},
+        {"watch", cmd_watch},
         {"own", [](const command&, reply& out) { list_own_windows(out); }},
         {"find-window", cmd_find_window},
         {"wait-window", cmd_wait_window},

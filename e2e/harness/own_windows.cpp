@@ -369,6 +369,22 @@ void front_window(const command& cmd, reply& out) {
     out.say(describe_window(hwnd));
 }
 
+// recolor --title T --color RRGGBB: the window turns that colour, painted
+// at once, as a program whose content changes repaints it.
+void recolor_window(const command& cmd, reply& out) {
+    HWND hwnd = own_target(cmd, out);
+    if (!hwnd)
+        return;
+    own_window* w = lookup(hwnd);
+    const unsigned long rgb = std::strtoul(cmd.get("color").c_str(), nullptr, 16);
+    w->color = RGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
+    w->brush = win32_handles::create_solid_brush(w->color);
+    w->pattern = false;
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    pump_for(0);
+    out.say(describe_window(hwnd));
+}
+
 void list_own_windows(reply& out) {
     for (auto& w : registry())
         out.say(describe_window(w->hwnd));

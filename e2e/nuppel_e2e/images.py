@@ -107,7 +107,8 @@ def find_sprite(sheet, bg, shot, xs, ys, frames=None, only_above=None):
         frames = range(sprites.pixels(sheet).width // sheet.w)
     # The sprite's leftmost changed column lies at most a frame's width right
     # of its left edge, which narrows the places worth trying.
-    left = _leftmost_change(bg, shot, x_lo, y_lo, x_hi + sheet.w, y_hi + sheet.h)
+    bottom = y_hi + sheet.h if only_above is None else min(y_hi + sheet.h, only_above)
+    left = _leftmost_change(bg, shot, x_lo, y_lo, x_hi + sheet.w, bottom)
     if left is None:
         return Miss(f"the screen shows nothing new in x {x_lo}..{x_hi + sheet.w - 1}, y {y_lo}..{y_hi + sheet.h - 1}")
     columns = range(max(x_lo, left - sheet.w + 1), min(x_hi, left) + 1)

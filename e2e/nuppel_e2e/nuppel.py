@@ -236,11 +236,12 @@ def wait_pose(d, seconds, pose, bg, rect, frames=None):
     return wait_sprite(d, seconds, pose.sheet, bg, xs, ys, frames or pose.frames)
 
 
-def wait_next_picture(d, pose, bg, seen):
+def wait_next_picture(d, pose, bg, seen, only_above=None):
     """Within the ticks a picture stays (and two seconds' slack), the sprite
-    at the place of SEEN shows the other picture; (Seen, shot)."""
+    at the place of SEEN shows the other picture; (Seen, shot). ONLY_ABOVE
+    as in images.find_sprite."""
     xs, ys = (seen.x, seen.x), (seen.y, seen.y)
-    return wait_sprite(d, pose.ticks_per_frame + 2, pose.sheet, bg, xs, ys, pose.other_picture(seen.frame))
+    return wait_sprite(d, pose.ticks_per_frame + 2, pose.sheet, bg, xs, ys, pose.other_picture(seen.frame), only_above)
 
 
 def taskbar_buttons(d):
