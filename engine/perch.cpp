@@ -153,8 +153,9 @@ void mascot::bring_perch_back() {
     if (!perch_loaded_ || ticking_ || away_ || yielding_ || state.pose != 5 ||
         !services_.perch.visible())
         return;
+    // Where the last draw put it, or where a drag has taken it since.
     screen_bracket bracket(services_.gfx, state.screen_dc);
-    if (!shows_its_picture({services_.perch.left(), services_.perch.top()}))
+    if (!shows_its_picture({state.mleft, state.mtop}))
         services_.perch.restack_on_top();
 }
 
