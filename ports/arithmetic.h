@@ -79,4 +79,19 @@ inline std::vector<rect> parts_outside(const rect& r, const rect& cut) {
     return parts;
 }
 
+// Whether `r` meets any of `parts`.
+inline bool meets_any(const std::vector<rect>& parts, const rect& r) {
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const rect& part) { return overlap(part, r).has_value(); });
+}
+
+// What is left of `parts` once `cut` is taken away from each.
+inline std::vector<rect> cut_away(const std::vector<rect>& parts, const rect& cut) {
+    std::vector<rect> out;
+    for (const rect& part : parts)
+        for (const rect& piece : parts_outside(part, cut))
+            out.push_back(piece);
+    return out;
+}
+
 } // namespace nuppel

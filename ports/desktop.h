@@ -44,10 +44,12 @@ public:
     virtual bool is_dialog(window_handle wnd) = 0;
     // GetWindowRect; false, and `out` as it was, when the query fails.
     virtual bool window_rect(window_handle wnd, rect& out) = 0;
-    // The shown top-level windows whose rectangles meet `place`, top of the
-    // z-order first, down to the first whose rectangle covers all of it; the
-    // desktop's own window is not among them. One query for the list and
-    // one or two for each window passed (its visibility, its rectangle).
+    // The shown top-level windows that show at `place`, top of the z-order
+    // first: each whose rectangle meets a part of it that no window above
+    // covers, until the windows so far cover all of it; the desktop's own
+    // window is not among them. One query for the list, one for each window
+    // passed (its rectangle) and one more for each that meets what is left
+    // of the place (whether it is shown).
     virtual std::vector<placed_window> windows_at(const rect& place) = 0;
     // DwmGetWindowAttribute(DWMWA_EXTENDED_FRAME_BOUNDS): the window's frame
     // as the user sees it, without the invisible resize borders that Windows

@@ -122,14 +122,13 @@ bool sim_desktop::window_rect(window_handle wnd, rect& out) {
 
 std::vector<placed_window> sim_desktop::windows_at(const rect& place) {
     std::vector<placed_window> out;
-    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+    std::vector<rect> left_over{place};
+    for (auto it = windows_.rbegin(); it != windows_.rend() && !left_over.empty(); ++it) {
         const rect& b = it->traits.bounds;
-        if (!it->traits.visible || it->handle == background_ || !overlap(b, place))
+        if (!it->traits.visible || it->handle == background_ || !meets_any(left_over, b))
             continue;
         out.push_back({it->handle, b});
-        if (b.left <= place.left && b.top <= place.top && b.right >= place.right &&
-            b.bottom >= place.bottom)
-            break;
+        left_over = cut_away(left_over, b);
     }
     return out;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/win32/convert.h"
 #include "platform/win32/helpers/handles.h"
+#include "ports/arithmetic.h"
 
 namespace nuppel::win32 {
 
@@ -71,19 +72,20 @@ bool win32_desktop::window_rect(window_handle wnd, rect& out) {
 namespace {
 
 struct windows_at_search {
-    rect place;
     HRESULT(WINAPI* get_window_attribute)(HWND, DWORD, void*, DWORD);
+    std::vector<rect> left_over; // of the place, that no window so far covers
     std::vector<placed_window> found;
 };
 
 BOOL CALLBACK collect_window_at(HWND hwnd, LPARAM param) {
     auto& search = *reinterpret_cast<windows_at_search*>(param);
+    // The rectangle first: most windows lie elsewhere, and need no more.
     RECT r{};
-    if (!IsWindowVisible(hwnd) || !GetWindowRect(hwnd, &r))
+    if (!GetWindowRect(hwnd, &r))
         return TRUE;
     const rect b = to_rect(r);
-    const rect& p = search.place;
-    if (b.left >= p.right || b.right <= p.left || b.top >= p.bottom || b.bottom <= p.top)
+    // WS_VISIBLE alone: a top-level window's parent is the desktop.
+    if (!meets_any(search.left_over, b) || !(GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE))
         return TRUE;
     // A cloaked window (a suspended app's, on Windows 10 and 11) is visible
     // to the window manager and shows nothing: it neither shows the sprite
@@ -94,16 +96,16 @@ BOOL CALLBACK collect_window_at(HWND hwnd, LPARAM param) {
         cloaked)
         return TRUE;
     search.found.push_back({to_handle(hwnd), b});
-    return !(b.left <= p.left && b.top <= p.top && b.right >= p.right && b.bottom >= p.bottom);
+    search.left_over = cut_away(search.left_over, b);
+    return !search.left_over.empty();
 }
 
 } // namespace
 
 // EnumWindows hands out the top-level windows in z-order, the top first, in
-// one round trip; each shown one costs its rectangle, each hidden one only
-// its style.
+// one round trip.
 std::vector<placed_window> win32_desktop::windows_at(const rect& place) {
-    windows_at_search search{place, get_window_attribute_, {}};
+    windows_at_search search{get_window_attribute_, {place}, {}};
     EnumWindows(collect_window_at, reinterpret_cast<LPARAM>(&search));
     return std::move(search.found);
 }

@@ -48,6 +48,27 @@ TEST_F(desktop_test, window_queries_report_title_length_dialog_and_rectangle) {
     EXPECT_EQ(r, (rect{50, 40, 10, 5}));
 }
 
+// The windows that show at a place, top first: one that only lies where the
+// windows above cover the place is passed over, and the walk stops once they
+// cover all of it; hidden windows and the desktop count for nothing.
+TEST_F(desktop_test, windows_at_a_place_are_those_that_show_there_top_first) {
+    const window_handle bottom = desk.add_window({{0, 0, 64, 48}, "bottom"});
+    const window_handle left = desk.add_window({{0, 0, 32, 48}, "left"});
+    desk.add_window({{4, 4, 20, 20}, "under left"}); // raised over it, then below it again
+    desk.raise(left);
+    const window_handle right = desk.add_window({{32, 0, 64, 48}, "right"});
+    desk.add_window({{10, 10, 50, 40}, "hidden", 0, solid(red), false});
+    const rect place{10, 10, 50, 40};
+    EXPECT_EQ(desk.windows_at(place),
+              (std::vector<placed_window>{{right, {32, 0, 64, 48}}, {left, {0, 0, 32, 48}}}));
+    desk.close_window(right);
+    EXPECT_EQ(desk.windows_at(place),
+              (std::vector<placed_window>{{left, {0, 0, 32, 48}}, {bottom, {0, 0, 64, 48}}}));
+    desk.close_window(bottom);
+    EXPECT_EQ(desk.windows_at({2, 2, 6, 6}), (std::vector<placed_window>{{left, {0, 0, 32, 48}}}));
+    EXPECT_EQ(desk.windows_at({40, 2, 50, 6}), std::vector<placed_window>{}) << "the desktop only";
+}
+
 TEST_F(desktop_test, queries_on_a_null_or_closed_window_fail_and_leave_the_output) {
     const window_handle w = desk.add_window({{1, 2, 30, 40}, "Editor", 0x1234});
     desk.close_window(w);
