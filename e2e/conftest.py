@@ -32,7 +32,7 @@ def case_name(item):
     """edges.seated_on_top_edge: the file without test_, then the case's
     parameter id (the cases of a table are named by their ids) or its name
     without test_."""
-    module = item.module.__name__.removeprefix("test_")
+    module = item.module.__name__.rpartition(".")[2].removeprefix("test_")
     callspec = getattr(item, "callspec", None)
     return module + "." + (callspec.id if callspec else item.name.removeprefix("test_"))
 
