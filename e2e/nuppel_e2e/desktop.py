@@ -11,17 +11,15 @@ block calls on every way out.
 
 import logging
 import os
-import select
 import shutil
 import subprocess
 import tempfile
-import time
 from contextlib import contextmanager
 from pathlib import Path
 
 import psutil
 
-from . import processes, screen, wine
+from . import processes, screen, wine, x_server
 from .harness import Harness
 from .locations import Build
 from .polling import wait_for
@@ -155,33 +153,9 @@ class Desktop:
             raise DesktopError(message) from error
 
     def _start_x(self):
-        # -displayfd: the server takes a free display number and reports it,
-        # so parallel runs never race for one.
-        read_end, write_end = os.pipe()
-        try:
-            self._xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.x_size, "-nolisten", "tcp"],
-                pass_fds=(write_end,),
-                stdout=self.output_file("xvfb.log"),
-                stderr=subprocess.STDOUT,
-            )
-            os.close(write_end)
-            write_end = None
-            number = b""
-            deadline = time.monotonic() + 20
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([read_end], [], [], left)[0]:
-                    raise RuntimeError("Xvfb did not start")
-                chunk = os.read(read_end, 64)
-                if not chunk:
-                    raise RuntimeError("Xvfb ended at start")
-                number += chunk
-            self.display = ":" + number.decode().strip()
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
+        self._xvfb, self.display = x_server.start(
+            ["Xvfb", "-screen", "0", "%dx%dx24" % self.x_size, "-nolisten", "tcp"], self.output_file("xvfb.log")
+        )
 
     def _start_traced_server(self):
         # Started before any program of the prefix, which would start one of

@@ -15,11 +15,7 @@ erratic. So the cases look at places through window rectangles and the
 program's own calls, not at pixels.
 """
 
-import os
-import select
-import subprocess
-import time
-
+from . import x_server
 from .desktop import Desktop
 from .polling import Miss, wait_for
 
@@ -101,44 +97,9 @@ class TwoMonitorDesktop(Desktop):
     def _start_x(self):
         conf = self.artifacts / "xorg.conf"
         conf.write_text(xorg_conf())
-        read_end, write_end = os.pipe()
-        try:
-            self._xvfb = subprocess.Popen(
-                [
-                    "Xorg",
-                    "-displayfd",
-                    str(write_end),
-                    "-config",
-                    str(conf),
-                    "-logfile",
-                    str(self.artifacts / "xorg.log"),
-                    "-noreset",
-                    "-nolisten",
-                    "tcp",
-                    "-novtswitch",
-                    "-sharevts",
-                ],
-                pass_fds=(write_end,),
-                stdout=self.output_file("xvfb.log"),
-                stderr=subprocess.STDOUT,
-            )
-            os.close(write_end)
-            write_end = None
-            number = b""
-            deadline = time.monotonic() + 30
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([read_end], [], [], left)[0]:
-                    raise RuntimeError("Xorg did not start")
-                chunk = os.read(read_end, 64)
-                if not chunk:
-                    raise RuntimeError("Xorg ended at start")
-                number += chunk
-            self.display = ":" + number.decode().strip()
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
+        command = ["Xorg", "-config", str(conf), "-logfile", str(self.artifacts / "xorg.log"), "-noreset"]
+        command += ["-nolisten", "tcp", "-novtswitch", "-sharevts"]
+        self._xvfb, self.display = x_server.start(command, self.output_file("xvfb.log"), seconds=30)
 
     def _wait_for_shell(self):
         with self._step("two monitors"):
