@@ -43,7 +43,13 @@ class Desktop:
     grow (ChangeDisplaySettingsEx, the harness's display-mode). SERVER_TRACE
     names an artifacts file into which the prefix's wineserver writes every
     request it serves (wineserver -d1, large: megabytes a second), for
-    counting them (bench/server_requests.py)."""
+    counting them (bench/server_requests.py).
+    DISPLAY names an X display that is there already (a user's): the desktop
+    then starts no X server of its own and runs on that one.
+
+    Whatever it starts runs in a session of its own, so that a Ctrl-C at the
+    terminal reaches only the Python, whose close() then ends everything in
+    order (the programs, Wine's server, the X server)."""
 
     def __init__(
         self,
@@ -57,6 +63,7 @@ class Desktop:
         desktop_color=None,
         server_trace=None,
         dpi=None,
+        display=None,
     ):
         self.name = name
         self.artifacts = Path(artifacts)
@@ -70,7 +77,7 @@ class Desktop:
         self.cache = wine.cache_dir()
         self.run_dir = None
         self.prefix = None
-        self.display = None
+        self.display = display
         self.h = None
         self._xvfb = None
         self._harness = None
@@ -100,8 +107,9 @@ class Desktop:
             self.prefix = self.run_dir / "pfx"
             wine.copy_prefix(template, self.prefix)
             self._configure_prefix()
-        with self._step("the X server"):
-            self._start_x()
+        if self.display is None:
+            with self._step("the X server"):
+                self._start_x()
         log.info("desktop on %s, prefix %s", self.display, self.prefix)
         if self.server_trace:
             with self._step("the traced wineserver"):
@@ -165,6 +173,7 @@ class Desktop:
             env=wine.environment(self.prefix, cache=self.cache),
             stdout=subprocess.DEVNULL,
             stderr=self.output_file(self.server_trace),
+            start_new_session=True,
         )
         self._processes.append(server)
 
@@ -252,6 +261,7 @@ class Desktop:
         if output is not None:
             popen.setdefault("stdout", self.output_file(output))
             popen.setdefault("stderr", subprocess.STDOUT)
+        popen.setdefault("start_new_session", True)
         process = subprocess.Popen([wine.WINE64, *map(str, args)], env=self.environment(env), **popen)
         self._processes.append(process)
         return process

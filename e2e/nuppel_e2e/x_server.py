@@ -14,7 +14,8 @@ import time
 def start(command, output, seconds=20):
     """Starts the X server COMMAND (its output to the open file OUTPUT) and
     waits up to SECONDS until it reports its display; returns (its process,
-    ":N")."""
+    ":N"). It runs in a session of its own: a Ctrl-C at the terminal reaches
+    only the caller, which stops the server after what runs on it."""
     name = command[0]
     read_end, write_end = os.pipe()
     process = None
@@ -24,6 +25,7 @@ def start(command, output, seconds=20):
             pass_fds=(write_end,),
             stdout=output,
             stderr=subprocess.STDOUT,
+            start_new_session=True,
         )
         os.close(write_end)
         write_end = None
