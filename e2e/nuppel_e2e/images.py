@@ -129,6 +129,40 @@ def find_sprite(sheet, bg, shot, xs, ys, frames=None, only_above=None):
     )
 
 
+def _covered_pixels(sheet, frame):
+    """The pixels of FRAME that hide what lies under them (mask black: the
+    colour alone shows), as (dx, dy, colour)."""
+    spx = sprites.pixels(sheet).load()
+    left = frame * sheet.w
+    return [
+        (dx, dy, spx[left + dx, dy])
+        for dy in range(sheet.h)
+        for dx in range(sheet.w)
+        if spx[left + dx, sheet.h + dy] == (0, 0, 0)
+    ]
+
+
+def find_sprite_over_unknown(sheet, shot, xs, ys, frames):
+    """find_sprite where what lies under the sprite is not known (a window
+    of another program): only the pixels the frame covers fully are
+    compared, and all of them must be on the screen and match."""
+    covered = {f: _covered_pixels(sheet, f) for f in frames}
+    px = shot.load()
+
+    def matches(f, x, y):
+        for dx, dy, colour in covered[f]:
+            if not (0 <= x + dx < shot.width and 0 <= y + dy < shot.height) or px[x + dx, y + dy] != colour:
+                return False
+        return True
+
+    for y in range(ys[0], ys[1] + 1):
+        for x in range(xs[0], xs[1] + 1):
+            for f in frames:
+                if matches(f, x, y):
+                    return Seen(f, x, y)
+    return Miss(f"no frame {tuple(frames)} of {sheet.file} at x {xs[0]}..{xs[1]}, y {ys[0]}..{ys[1]}")
+
+
 def moved_background(bg, shift=(0, 0), wallpaper_above=None):
     """The background for a window that has moved since BG was taken: BG
     moved by SHIFT (dx, dy), and the wallpaper on the rows above

@@ -64,6 +64,30 @@ def test_find_sprite_sees_nothing_on_an_unchanged_screen():
     assert not miss and "shows nothing new" in repr(miss)
 
 
+def test_find_sprite_over_unknown_compares_what_the_frame_covers():
+    # Drawn over the wallpaper, looked for without knowing it.
+    shot = composite(SHEET, 1, BG, 40, 30)
+
+    def find(picture, xs=(0, 200), ys=(30, 30), frames=(1,)):
+        return images.find_sprite_over_unknown(SHEET, picture, xs, ys, frames)
+
+    assert find(shot, frames=(0, 1)) == images.Seen(1, 40, 30)
+    assert not find(shot, frames=(0, 2))
+    assert not find(shot, xs=(41, 200))
+    # One pixel the frame covers, wrong: no match. One it lets through,
+    # changed: still a match.
+    mask = sprites.pixels(SHEET).load()
+    pixels = [(dx, dy) for dy in range(SHEET.h) for dx in range(SHEET.w)]
+    covered = next(p for p in pixels if mask[SHEET.w + p[0], SHEET.h + p[1]] == (0, 0, 0))
+    through = next(p for p in pixels if mask[SHEET.w + p[0], SHEET.h + p[1]] != (0, 0, 0))
+    for (dx, dy), found in ((through, True), (covered, False)):
+        changed = shot.copy()
+        changed.putpixel((40 + dx, 30 + dy), tuple(255 - v for v in shot.getpixel((40 + dx, 30 + dy))))
+        assert bool(find(changed)) == found
+    # Partly off the screen: no match.
+    assert not find(shot.crop((0, 0, 300, 100)))
+
+
 def test_wallpaper_and_region_checks():
     shot = BG.copy()
     assert images.shows_wallpaper(shot, (0, 0, 300, 200))
