@@ -1,0 +1,135 @@
+"""The run command on a display, as a user with an X desktop runs it:
+scripts/run.sh against an X server of the case's own. ヌッペル must show on
+a real program within seconds, and a Ctrl-C must end everything the command
+started."""
+
+import logging
+import os
+import signal
+import subprocess
+import time
+
+import psutil
+
+from nuppel_e2e import images, screen, wine, x_server
+from nuppel_e2e.harness import Harness
+from nuppel_e2e.locations import REPO, Build
+from nuppel_e2e.polling import Miss, wait_for
+from nuppel_e2e.sprites import SEATED
+
+log = logging.getLogger("e2e")
+
+SCREEN = (1280, 800)
+# The set-up and the build come first; on a warm checkout they take seconds.
+START_SECONDS = 180
+# From the program's start to him on notepad: its first tick comes after a
+# second.
+SHOW_SECONDS = 10
+
+
+def printed(path, text):
+    output = path.read_text(errors="replace")
+    return output if text in output else Miss(f"the output so far: {output!r}")
+
+
+def on_display(display, exclude):
+    """The processes whose environment names DISPLAY, but for EXCLUDE's pids."""
+    found = []
+    for process in psutil.process_iter():
+        try:
+            if process.pid not in exclude and process.environ().get("DISPLAY") == display:
+                found.append(process)
+        except psutil.Error:
+            continue
+    return found
+
+
+def in_session(sid):
+    found = []
+    for process in psutil.process_iter():
+        try:
+            if os.getsid(process.pid) == sid:
+                found.append(process)
+        except (OSError, psutil.Error):
+            continue
+    return found
+
+
+def notepad_rect(display, prefix, artifacts):
+    """Notepad's window as Windows tells it, asked by a harness of ours in
+    the run's prefix, which ends again before the Ctrl-C."""
+    process = subprocess.Popen(
+        [wine.WINE64, str(Build.from_environment().harness_exe), "serve"],
+        env=wine.environment(prefix, display),
+        stdin=subprocess.PIPE,
+        stdout=subprocess.PIPE,
+        stderr=open(artifacts / "harness.err", "ab"),
+        start_new_session=True,
+    )
+    h = Harness(process)
+    try:
+        assert h.read_line(60) == "@ready"
+        return wait_for("notepad", 10, lambda: h.record("find-window", class_="Notepad", visible=True)).rect
+    finally:
+        h.quit()
+        process.wait(30)
+
+
+def test_run_shows_him_on_a_real_program_and_ctrl_c_leaves_nothing_running(artifacts):
+    log_file = open(artifacts / "xvfb.log", "ab")
+    xvfb, display = x_server.start(["Xvfb", "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"], log_file)
+    output = artifacts / "run.out"
+    run = None
+    try:
+        # A session of its own, as a terminal gives its job a process group;
+        # the Ctrl-C goes to that group.
+        with open(output, "wb") as out:
+            run = subprocess.Popen(
+                ["bash", str(REPO / "scripts/run.sh")],
+                env=dict(os.environ, DISPLAY=display),
+                stdin=subprocess.DEVNULL,
+                stdout=out,
+                stderr=subprocess.STDOUT,
+                start_new_session=True,
+            )
+        wait_for("the run to start the program", START_SECONDS, lambda: printed(output, "Ctrl-C"))
+        started = time.monotonic()
+        text = output.read_text()
+        assert f"in a Wine desktop of {SCREEN[0]} x {SCREEN[1]}" in text
+        for hint in ("Click a window", "Maximize one", "tray icon"):
+            assert hint in text
+
+        prefixes = {p.environ().get("WINEPREFIX") for p in on_display(display, {xvfb.pid, run.pid})}
+        prefixes.discard(None)
+        assert len(prefixes) == 1, prefixes
+        prefix = prefixes.pop()
+        rect = notepad_rect(display, prefix, artifacts)
+        xs, ys = SEATED.places(rect)
+
+        def on_notepad():
+            shot = screen.take(display, artifacts)
+            seen = images.find_sprite_over_unknown(SEATED.sheet, shot.image, xs, ys, SEATED.frames)
+            shot.keep_as("on-notepad" if seen else "last-poll")
+            return (seen, shot) if seen else seen
+
+        seen, _ = wait_for("him seated on notepad", SHOW_SECONDS, on_notepad)
+        shown = time.monotonic() - started
+        log.info("seated on notepad %s at (%d,%d) %.1f s after the program started", rect, seen.x, seen.y, shown)
+
+        # What the check below must find gone: the programs and Wine's server.
+        names = {p.name() for p in on_display(display, {xvfb.pid})}
+        assert {"nuppel.exe", "notepad.exe", "winemine.exe", "wineserver64"} <= names, names
+        os.killpg(run.pid, signal.SIGINT)
+        assert run.wait(60) == 130
+        assert output.read_text().rstrip().endswith("run: ended; nothing it started runs any more.")
+        assert not on_display(display, {xvfb.pid}), "left running on the run's display"
+        assert not in_session(run.pid), "left running in the run's session"
+        assert not os.path.exists(prefix)
+        assert xvfb.poll() is None
+    finally:
+        if run is not None and run.poll() is None:
+            os.killpg(run.pid, signal.SIGKILL)
+            run.wait()
+        xvfb.kill()
+        xvfb.wait()
+        log_file.close()
