@@ -1,7 +1,7 @@
-"""The run command on a display, as a user with an X desktop runs it:
-scripts/run.sh against an X server of the case's own. ヌッペル must show on
-a real program within seconds, and a Ctrl-C must end everything the command
-started."""
+"""The run command, scripts/run.sh, as a newcomer runs it. On a display (an
+X server of the case's own) ヌッペル must show on a real program within
+seconds, and a Ctrl-C must end everything the command started; without one
+it records its scene and leaves the checkout as it was."""
 
 import logging
 import os
@@ -133,3 +133,28 @@ def test_run_shows_him_on_a_real_program_and_ctrl_c_leaves_nothing_running(artif
         xvfb.kill()
         xvfb.wait()
         log_file.close()
+
+
+def test_run_without_a_display_records_into_the_build_folder_and_leaves_the_checkout_as_it_was(artifacts):
+    """The recorded scene goes to build/demo/media; docs/media, the README's
+    pictures, changes only when asked for (--docs)."""
+    docs = REPO / "docs" / "media"
+    before = {p.name: p.read_bytes() for p in docs.iterdir()}
+    out = REPO / "build" / "demo" / "media"
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "DEMO_OUT")}
+    started = time.time()
+    with open(artifacts / "run.out", "wb") as output:
+        done = subprocess.run(
+            ["bash", str(REPO / "scripts/run.sh")],
+            env=env,
+            stdin=subprocess.DEVNULL,
+            stdout=output,
+            stderr=subprocess.STDOUT,
+            timeout=START_SECONDS,
+            check=False,
+        )
+    assert done.returncode == 0, (artifacts / "run.out").read_text(errors="replace")[-2000:]
+    assert {p.name: p.read_bytes() for p in docs.iterdir()} == before
+    assert f"demo: pictures in {out}:" in (artifacts / "run.out").read_text()
+    for name in before:
+        assert (out / name).stat().st_mtime >= started, name

@@ -13,10 +13,12 @@ Then the OPTION and ABOUT dialogs are opened from the tray menu. Every step
 waits (with a deadline) for the screen to show what it should before the
 scene is held for the viewer.
 
-Writes docs/media/demo.gif, a still of each scene (scene-edge.png,
-scene-lying.png, scene-perch.png, scene-talk.png), options.png and
-about.png; DEMO_OUT=DIR writes them there instead. Needs nuppel.exe and the
-harness built (scripts/run.sh builds them and then runs this).
+Makes demo.gif, a still of each scene (scene-edge.png, scene-lying.png,
+scene-perch.png, scene-talk.png), options.png and about.png in
+build/demo/media; DEMO_OUT=DIR copies them into DIR once all are made
+(scripts/run.sh --docs: into docs/media, the README's pictures). Needs
+nuppel.exe and the harness built (scripts/run.sh builds them and then runs
+this).
 """
 
 import hashlib
@@ -37,11 +39,11 @@ from nuppel_e2e.sprites import LYING, PERCH_FRAME, PERCH_SHEET, SEATED
 
 log = logging.getLogger("e2e")
 
-OUT = Path(os.environ.get("DEMO_OUT") or REPO / "docs" / "media")
 ARTIFACTS = REPO / "build" / "demo"
 FRAMES = ARTIFACTS / "frames"
-# The pictures are made here and go to OUT only when all of them are done.
+# The pictures are made here, and go to OUT only when all of them are done.
 STAGE = ARTIFACTS / "media"
+OUT = Path(os.environ.get("DEMO_OUT") or STAGE).resolve()
 MEDIA = [
     "demo.gif",
     "scene-edge.png",
@@ -275,7 +277,8 @@ def main():
     OUT.mkdir(parents=True, exist_ok=True)
     print(f"demo: pictures in {OUT}:")
     for name in MEDIA:
-        shutil.copy(STAGE / name, OUT / name)
+        if OUT != STAGE:
+            shutil.copy(STAGE / name, OUT / name)
         print(f"  {name:<15} {((OUT / name).stat().st_size + 1023) // 1024:4d} KB")
     return 0
 

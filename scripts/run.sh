@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
 # Builds nuppel.exe and runs it under Wine.
 #
-# With $DISPLAY set, scripts/run_on_display.py runs the mascot on that
-# display, in a Wine desktop of nearly its size beside Wine's notepad and
-# WineMine, until it is ended from its tray menu or with Ctrl-C. Without a
-# display, scripts/demo.py plays a short scene on a virtual X server and
-# records it: an animated GIF and pictures of each scene and of the two
-# dialogs, in docs/media; their paths are printed.
+#   scripts/run.sh                with $DISPLAY set: the mascot on that
+#                                 display, in a Wine desktop of nearly its
+#                                 size beside Wine's notepad and WineMine
+#                                 (scripts/run_on_display.py), until Ctrl-C
+#                                 or END in its tray menu; without a display:
+#                                 a short scene played on a virtual X server
+#                                 and recorded (scripts/demo.py) into
+#                                 build/demo/media
+#   DEMO_OUT=DIR scripts/run.sh   records the scene into DIR, display or not
+#   scripts/run.sh --docs         records it into docs/media, the README's
+#                                 pictures
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
+
+case ${1:-} in
+  "") ;;
+  --docs) export DEMO_OUT=$repo/docs/media ;;
+  *)
+    echo "usage: scripts/run.sh [--docs]" >&2
+    exit 2
+    ;;
+esac
 
 build() {
   bash scripts/setup.sh
@@ -19,7 +33,7 @@ build() {
 }
 
 build
-if [[ -n ${DISPLAY:-} ]]; then
+if [[ -n ${DISPLAY:-} && -z ${DEMO_OUT:-} ]]; then
   exec bash scripts/python.sh scripts/run_on_display.py
 else
   exec bash scripts/python.sh scripts/demo.py
