@@ -28,8 +28,13 @@ esac
 
 build() {
   bash scripts/setup.sh
-  cmake --preset mingw >/dev/null
-  cmake --build --preset mingw -j "$(nproc)" >/dev/null
+  mkdir -p build
+  # Two runs at once build one after the other.
+  (
+    flock 9
+    cmake --preset mingw >/dev/null
+    cmake --build --preset mingw -j "$(nproc)" >/dev/null
+  ) 9>build/run.lock
 }
 
 build
