@@ -274,6 +274,8 @@ def main():
             demo.play()
         finally:
             demo.recorder.stop()
+    # The frames (some 200 MB) were only the animation's makings.
+    shutil.rmtree(FRAMES)
     OUT.mkdir(parents=True, exist_ok=True)
     print(f"demo: pictures in {OUT}:")
     for name in MEDIA:
