@@ -83,6 +83,7 @@ def test_run_shows_him_on_a_real_program_and_ctrl_c_leaves_nothing_running(artif
     try:
         # A session of its own, as a terminal gives its job a process group;
         # the Ctrl-C goes to that group.
+        begun = time.monotonic()
         with open(output, "wb") as out:
             run = subprocess.Popen(
                 ["bash", str(REPO / "scripts/run.sh")],
@@ -113,8 +114,9 @@ def test_run_shows_him_on_a_real_program_and_ctrl_c_leaves_nothing_running(artif
             return (seen, shot) if seen else seen
 
         seen, _ = wait_for("him seated on notepad", SHOW_SECONDS, on_notepad)
-        shown = time.monotonic() - started
-        log.info("seated on notepad %s at (%d,%d) %.1f s after the program started", rect, seen.x, seen.y, shown)
+        now = time.monotonic()
+        log.info("seated on notepad %s at (%d,%d)", rect, seen.x, seen.y)
+        log.info("%.1f s after the program started, %.1f s after the command", now - started, now - begun)
 
         # What the check below must find gone: the programs and Wine's server.
         names = {p.name() for p in on_display(display, {xvfb.pid})}
