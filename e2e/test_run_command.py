@@ -10,6 +10,7 @@ import subprocess
 import time
 
 import psutil
+import pytest
 
 from nuppel_e2e import images, screen, wine, x_server
 from nuppel_e2e.harness import Harness
@@ -75,12 +76,26 @@ def notepad_rect(display, prefix, artifacts):
         process.wait(30)
 
 
-def test_run_shows_him_on_a_real_program_and_ctrl_c_leaves_nothing_running(artifacts):
+@pytest.mark.parametrize(
+    "work_area, desktop",
+    [
+        # Where no window manager runs, the desktop takes the whole display.
+        pytest.param(None, SCREEN, id="whole_display"),
+        # A window manager's panel at the top: nine tenths of what it leaves.
+        pytest.param("0, 24, 1280, 776", (1152, 698), id="window_manager"),
+    ],
+)
+def test_run_shows_him_on_a_real_program_and_ctrl_c_leaves_nothing_running(artifacts, work_area, desktop):
     log_file = open(artifacts / "xvfb.log", "ab")
-    xvfb, display = x_server.start(["Xvfb", "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"], log_file)
+    # -noreset: the root window's properties outlast the client that set them.
+    command = ["Xvfb", "-noreset", "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"]
+    xvfb, display = x_server.start(command, log_file)
     output = artifacts / "run.out"
     run = None
     try:
+        if work_area:
+            xprop = ["xprop", "-display", display, "-root", "-f", "_NET_WORKAREA", "32c"]
+            subprocess.run([*xprop, "-set", "_NET_WORKAREA", work_area], check=True)
         # A session of its own, as a terminal gives its job a process group;
         # the Ctrl-C goes to that group.
         begun = time.monotonic()
@@ -96,7 +111,7 @@ def test_run_shows_him_on_a_real_program_and_ctrl_c_leaves_nothing_running(artif
         wait_for("the run to start the program", START_SECONDS, lambda: printed(output, "Ctrl-C"))
         started = time.monotonic()
         text = output.read_text()
-        assert f"in a Wine desktop of {SCREEN[0]} x {SCREEN[1]}" in text
+        assert f"in a Wine desktop of {desktop[0]} x {desktop[1]}" in text
         for hint in ("Click a window", "Maximize one", "tray icon"):
             assert hint in text
 
