@@ -1,19 +1,22 @@
 """The run command, scripts/run.sh, as a newcomer runs it. On a display (an
 X server of the case's own) ヌッペル must show on a real program within
-seconds, and a Ctrl-C must end everything the command started; without one
-it records its scene and leaves the checkout as it was."""
+seconds, and a Ctrl-C (or END in his menu) must end everything the command
+started; without one it records its scene and leaves the checkout as it
+was."""
 
 import logging
 import os
 import signal
 import subprocess
 import time
+from contextlib import contextmanager
+from types import SimpleNamespace
 
 import psutil
 import pytest
 
-from nuppel_e2e import images, screen, wine, x_server
-from nuppel_e2e.harness import Harness
+from nuppel_e2e import images, nuppel, screen, wine, x_server
+from nuppel_e2e.harness import Harness, HarnessGone
 from nuppel_e2e.locations import REPO, Build
 from nuppel_e2e.polling import Miss, wait_for
 from nuppel_e2e.sprites import SEATED
@@ -56,9 +59,10 @@ def in_session(sid):
     return found
 
 
-def notepad_rect(display, prefix, artifacts):
-    """Notepad's window as Windows tells it, asked by a harness of ours in
-    the run's prefix, which ends again before the Ctrl-C."""
+@contextmanager
+def harness_in(display, prefix, artifacts):
+    """A harness of ours in the run's prefix, to ask Windows where notepad
+    is and to pick from the tray menu; it ends with the block."""
     process = subprocess.Popen(
         [wine.WINE64, str(Build.from_environment().harness_exe), "serve"],
         env=wine.environment(prefix, display),
@@ -70,22 +74,24 @@ def notepad_rect(display, prefix, artifacts):
     h = Harness(process)
     try:
         assert h.read_line(60) == "@ready"
-        return wait_for("notepad", 10, lambda: h.record("find-window", class_="Notepad", visible=True)).rect
+        yield h
     finally:
         h.quit()
         process.wait(30)
 
 
 @pytest.mark.parametrize(
-    "work_area, desktop",
+    "work_area, desktop, ending",
     [
         # Where no window manager runs, the desktop takes the whole display.
-        pytest.param(None, SCREEN, id="whole_display"),
+        pytest.param(None, SCREEN, "ctrl_c", id="whole_display"),
         # A window manager's panel at the top: nine tenths of what it leaves.
-        pytest.param("0, 24, 1280, 776", (1152, 698), id="window_manager"),
+        pytest.param("0, 24, 1280, 776", (1152, 698), "ctrl_c", id="window_manager"),
+        # Ended from his tray menu instead, the run ends all the same.
+        pytest.param(None, SCREEN, "end", id="end_in_the_menu"),
     ],
 )
-def test_run_shows_him_on_a_real_program_and_ctrl_c_leaves_nothing_running(artifacts, work_area, desktop):
+def test_run_shows_him_on_a_real_program_and_leaves_nothing_running(artifacts, work_area, desktop, ending):
     log_file = open(artifacts / "xvfb.log", "ab")
     # -noreset: the root window's properties outlast the client that set them.
     command = ["Xvfb", "-noreset", "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"]
@@ -119,25 +125,36 @@ def test_run_shows_him_on_a_real_program_and_ctrl_c_leaves_nothing_running(artif
         prefixes.discard(None)
         assert len(prefixes) == 1, prefixes
         prefix = prefixes.pop()
-        rect = notepad_rect(display, prefix, artifacts)
-        xs, ys = SEATED.places(rect)
+        with harness_in(display, prefix, artifacts) as h:
+            rect = wait_for("notepad", 10, lambda: h.record("find-window", class_="Notepad", visible=True)).rect
+            xs, ys = SEATED.places(rect)
 
-        def on_notepad():
-            shot = screen.take(display, artifacts)
-            seen = images.find_sprite_over_unknown(SEATED.sheet, shot.image, xs, ys, SEATED.frames)
-            shot.keep_as("on-notepad" if seen else "last-poll")
-            return (seen, shot) if seen else seen
+            def on_notepad():
+                shot = screen.take(display, artifacts)
+                seen = images.find_sprite_over_unknown(SEATED.sheet, shot.image, xs, ys, SEATED.frames)
+                shot.keep_as("on-notepad" if seen else "last-poll")
+                return (seen, shot) if seen else seen
 
-        seen, _ = wait_for("him seated on notepad", SHOW_SECONDS, on_notepad)
-        now = time.monotonic()
-        log.info("seated on notepad %s at (%d,%d)", rect, seen.x, seen.y)
-        log.info("%.1f s after the program started, %.1f s after the command", now - started, now - begun)
+            seen, _ = wait_for("him seated on notepad", SHOW_SECONDS, on_notepad)
+            now = time.monotonic()
+            log.info("seated on notepad %s at (%d,%d)", rect, seen.x, seen.y)
+            log.info("%.1f s after the program started, %.1f s after the command", now - started, now - begun)
 
-        # What the check below must find gone: the programs and Wine's server.
-        names = {p.name() for p in on_display(display, {xvfb.pid})}
-        assert {"nuppel.exe", "notepad.exe", "winemine.exe", "wineserver64"} <= names, names
-        os.killpg(run.pid, signal.SIGINT)
-        assert run.wait(60) == 130
+            # What the checks below must find gone: the programs and Wine's
+            # server.
+            names = {p.name() for p in on_display(display, {xvfb.pid})}
+            assert {"nuppel.exe", "notepad.exe", "winemine.exe", "wineserver64"} <= names, names
+            if ending == "end":
+                # The run's ending takes this harness with it, maybe before
+                # it has answered the pick.
+                nuppel.open_tray_menu(SimpleNamespace(h=h))
+                try:
+                    h("menu-pick", nuppel.END)
+                except HarnessGone:
+                    pass
+        if ending == "ctrl_c":
+            os.killpg(run.pid, signal.SIGINT)
+        assert run.wait(60) == (130 if ending == "ctrl_c" else 0)
         assert output.read_text().rstrip().endswith("run: ended; nothing it started runs any more.")
         assert not on_display(display, {xvfb.pid}), "left running on the run's display"
         assert not in_session(run.pid), "left running in the run's session"
