@@ -155,7 +155,7 @@ def test_run_shows_him_on_a_real_program_and_leaves_nothing_running(artifacts, w
         if ending == "ctrl_c":
             os.killpg(run.pid, signal.SIGINT)
         assert run.wait(60) == (130 if ending == "ctrl_c" else 0)
-        assert output.read_text().rstrip().endswith("run: ended; nothing it started runs any more.")
+        assert "run: ended; nothing it started runs any more" in output.read_text().splitlines()[-1]
         assert not on_display(display, {xvfb.pid}), "left running on the run's display"
         assert not in_session(run.pid), "left running in the run's session"
         assert not os.path.exists(prefix)

@@ -7,7 +7,8 @@ It runs until ヌプ丸 is ended from its tray menu (END), or this command with
 Ctrl-C (or a SIGTERM or SIGHUP); either way everything it started ends with
 it: the programs, Wine's processes and its server, and the prefix copy it ran
 in (a copy of the end-to-end stage's template, so every run starts afresh).
-Its logs go to build/run/.
+Its logs go to a folder of its own under build/run/ (two runs at once do
+not share one).
 """
 
 import logging
@@ -16,6 +17,9 @@ import re
 import signal
 import subprocess
 import sys
+import tempfile
+import time
+from pathlib import Path
 
 from nuppel_e2e import logs, nuppel, processes
 from nuppel_e2e.desktop import Desktop
@@ -23,7 +27,7 @@ from nuppel_e2e.harness import rect_arg
 from nuppel_e2e.locations import REPO
 from nuppel_e2e.polling import wait_for
 
-ARTIFACTS = REPO / "build" / "run"
+RUNS = REPO / "build" / "run"
 TRY = [
     "Click a window: ヌッペル climbs onto the one in front within a second.",
     "Maximize one: no edge fits, so he sits above the taskbar; drag him from there, click him and he talks.",
@@ -66,7 +70,7 @@ def layout(size):
 def open_programs(d, size):
     """WineMine, then notepad with what to try (it comes in front), each at
     its place; waits for both windows."""
-    tips = ARTIFACTS / "what-to-try.txt"
+    tips = d.artifacts / "what-to-try.txt"
     tips.write_bytes(b"\xff\xfe" + "\r\n\r\n".join(TRY).encode("utf-16-le"))
     d.wine(["winemine"], output="winemine.out")
     mine = wait_for("WineMine", 30, lambda: d.h.record("find-window", class_="WineMine", visible=True))
@@ -91,13 +95,12 @@ def main():
         end_on(signum)
     display = os.environ["DISPLAY"]
     size = desktop_size(display)
-    ARTIFACTS.mkdir(parents=True, exist_ok=True)
-    for old in ARTIFACTS.iterdir():
-        old.unlink()
+    RUNS.mkdir(parents=True, exist_ok=True)
+    artifacts = Path(tempfile.mkdtemp(prefix=time.strftime("%Y%m%d-%H%M%S-"), dir=RUNS))
     root = logging.getLogger()
-    root.addHandler(logs.file_handler(ARTIFACTS / "log.txt"))
+    root.addHandler(logs.file_handler(artifacts / "log.txt"))
     root.setLevel(logging.INFO)
-    d = Desktop("run", ARTIFACTS, size=size, wallpaper=False, display=display)
+    d = Desktop("run", artifacts, size=size, wallpaper=False, display=display)
     code = 0
     try:
         d.start()
@@ -123,7 +126,7 @@ def main():
     if left:
         print(f"run: still running in {prefix}: {', '.join(str(p.pid) for p in left)}", file=sys.stderr)
         return 1
-    print("run: ended; nothing it started runs any more.")
+    print(f"run: ended; nothing it started runs any more (its logs: {artifacts}).")
     return code
 
 
