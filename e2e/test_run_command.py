@@ -161,9 +161,15 @@ def test_run_shows_him_on_a_real_program_and_leaves_nothing_running(artifacts, w
         assert not os.path.exists(prefix)
         assert xvfb.poll() is None
     finally:
+        # A case that failed halfway still ends the run as a user would, so
+        # that it takes its Wine and its prefix copy along.
         if run is not None and run.poll() is None:
-            os.killpg(run.pid, signal.SIGKILL)
-            run.wait()
+            os.killpg(run.pid, signal.SIGINT)
+            try:
+                run.wait(60)
+            except subprocess.TimeoutExpired:
+                os.killpg(run.pid, signal.SIGKILL)
+                run.wait()
         xvfb.kill()
         xvfb.wait()
         log_file.close()
