@@ -32,6 +32,8 @@ packages=(
   python3-venv python3-setuptools python3-wheel
   # the end-to-end stage: pytest, parallel cases, process figures
   python3-pytest python3-pytest-xdist python3-psutil
+  # the frugality benchmark's peers: native X programs of the mascot's kind
+  oneko xpenguins
   locales
 )
 
