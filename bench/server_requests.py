@@ -5,19 +5,21 @@ scenes, counted from wineserver's own request trace.
     bash scripts/python.sh bench/server_requests.py SCENE [--seconds 2] [--others N] [--kinds IMAGE] [--no-build]
 
 SCENE is one of
-  idle      the scene alone (the wallpaper and a titled window in front)
+  idle      the scene alone (the bare desktop and a titled window in front)
   floor     the floor program ticking
   minimal   the minimal edge tick ticking
   edge      nuppel.exe on the titled window's edge
   perch     nuppel.exe perched (a maximized window in front)
   change    nuppel.exe on the edge while the window in front moves every
             two seconds, with --others other windows open (default 1);
-            counted per change, a steady stretch as long taken out (the
-            harness's own requests for the move are part of its row)
-  moves     the same moves with no nuppel.exe running: what they cost
-            by themselves
-As in frugality.py, the ticking scenes run the fast-tick build (the
-mingw-soak preset, 20 ms) and the change scene the shipped one. The
+            counted per change as frugality.py counts it: a steady stretch
+            as long taken out, and the moves alone beyond the idle desktop
+            with the same windows
+  moves     the same moves with no nuppel.exe running, beyond the idle
+            desktop with the same windows: what they cost by themselves
+As in frugality.py's fast view, the ticking scenes run the fast-tick build
+(the mingw-soak preset, 20 ms), so that a short stretch holds many ticks;
+the change scenes run the shipped one. The
 desktop's wineserver is started with -d1 before anything else runs, so it
 writes every request to build/bench-artifacts/requests-*/server.trace
 (large: some MB a second); the counts cover the stretch of --seconds after
@@ -37,7 +39,7 @@ import sys
 import time
 from collections import Counter
 
-from costs import builds, server_trace
+from costs import builds, requests
 from costs.scenes import CHANGE_PERIOD_SECONDS, SETTLE_SECONDS, Scene, programs_of
 from nuppel_e2e import logs
 from nuppel_e2e.desktop import Desktop
@@ -59,11 +61,11 @@ def collapsed(names):
     return ", ".join(name if n == 1 else f"{name} ×{n}" for name, n in out)
 
 
-def table(counts_by_process, units, unit):
-    lines = [f"| process | requests | per {unit} |", "|---|---|---|"]
-    for image, counts in sorted(counts_by_process.items(), key=lambda kv: -sum(kv[1].values())):
-        total = sum(counts.values())
-        lines.append(f"| {image} | {total} | {total / units:.1f} |")
+def table(per_process, unit):
+    """PER_PROCESS: {image: Counter of requests per UNIT}."""
+    lines = [f"| process | requests per {unit} |", "|---|---|"]
+    for image, counts in sorted(per_process.items(), key=lambda kv: -sum(kv[1].values())):
+        lines.append(f"| {image} | {sum(counts.values()):.1f} |")
     return lines
 
 
@@ -84,62 +86,58 @@ def main(argv=None):
     log.info("trace in %s", trace)
 
     programs = programs_of(fast, shipped)
-    # The ticking scenes run the fast-tick build; the change scene the
+    # The ticking scenes run the fast-tick build; the change scenes the
     # shipped one, as in frugality.py.
     name = {
         "idle": None,
-        "floor": "floor",
-        "minimal": "minimal",
-        "edge": "nuppel",
-        "perch": "nuppel",
-        "change": "shipped nuppel",
+        "floor": "fast floor",
+        "minimal": "fast minimal",
+        "edge": "fast nuppel",
+        "perch": "fast nuppel",
+        "change": "nuppel",
         "moves": None,
     }[args.scene]
-    moving = args.scene in ("change", "moves")
-    with Desktop("requests", artifacts, build=Build.at(fast), server_trace=trace.name) as d:
+    program = programs[name].image if name else None
+    with Desktop("requests", artifacts, build=Build.at(shipped), wallpaper=False, server_trace=trace.name) as d:
         scene = Scene(d, programs, d.xvfb_pid)
-        if moving:
+
+        def take(_, seconds, events=()):
+            return requests.stretch(trace, seconds, events).per_process()
+
+        changes = max(2, int(args.seconds / CHANGE_PERIOD_SECONDS) // 2 * 2)
+        seconds = changes * CHANGE_PERIOD_SECONDS
+        if args.scene == "change":
+            counts = requests.per_change(scene.change_phases(take, changes, (args.others,)), args.others, changes)
+        elif args.scene == "moves":
             scene.set_others(args.others)
-        if name:
-            scene.start(name)
-        if args.scene == "perch":
-            scene.open_maximized()
-            scene.wait_perched()
             time.sleep(SETTLE_SECONDS)
-        elif name and name.endswith("nuppel"):
-            scene.wait_seated()
+            idle = take("idle", seconds)
+            moves = take("moves", seconds, scene.change_events(changes))
+            counts = requests.per_unit(requests.beyond(moves, idle), changes)
+        else:
+            if name:
+                scene.start(name)
+            if args.scene == "perch":
+                scene.open_maximized()
+                scene.wait_perched()
+            elif name == "fast nuppel":
+                scene.wait_seated()
             time.sleep(SETTLE_SECONDS)
-
-        def stretch(seconds, events=()):
-            start = trace.stat().st_size
-            began = time.monotonic()
-            for offset, action in events:
-                time.sleep(max(0.0, began + offset - time.monotonic()))
-                action()
-            time.sleep(max(0.0, began + seconds - time.monotonic()))
-            return server_trace.read(trace, start, trace.stat().st_size)
-
-        program = programs[name].image if name else None
-        if moving:
-            changes = max(2, int(args.seconds / CHANGE_PERIOD_SECONDS) // 2 * 2)
-            seconds = changes * CHANGE_PERIOD_SECONDS
-            steady = stretch(seconds).per_process()
-            moved = stretch(seconds, scene.change_events(changes)).per_process()
-            counts = {image: moved[image] - steady.get(image, Counter()) for image in moved}
-            units, unit = changes, "change" if name else "move"
+            # Read while the desktop runs: the threads' processes come from /proc.
+            steady = requests.stretch(trace, args.seconds)
+        if args.scene in ("change", "moves"):
+            unit = "change" if name else "move"
             title = (
                 f"== requests per {unit} of the window in front{'' if name else ' (no nuppel.exe)'}, "
-                f"{args.others} other windows open: {changes} in {seconds:g} s, a steady stretch as long taken out"
+                f"{args.others} other windows open: {changes} in {seconds:g} s, "
+                + ("a steady stretch and the moves alone taken out" if name else "the idle desktop taken out")
             )
             typical = []
         else:
-            # Read while the desktop runs: the threads' processes come from /proc.
-            steady = stretch(args.seconds)
-            counts = steady.per_process()
             ticks = steady.ticks_of(program) if program else 0
             interval = builds.tick_interval_ms(fast)
             promised = args.seconds * 1000 / interval
-            units, unit = (ticks or promised), "tick"
+            counts, unit = requests.per_unit(steady.per_process(), ticks or promised), "tick"
             title = (
                 f"== requests per tick, scene {args.scene}: {ticks} ticks seen in {args.seconds:g} s, "
                 f"{promised:.0f} promised by the {interval} ms tick"
@@ -148,12 +146,13 @@ def main(argv=None):
 
     print()
     print(title)
-    print("\n".join(table(counts, units, unit)))
+    print("\n".join(table(counts, unit)))
     for image in ([program] if program else []) + [k.lower() for k in args.kinds]:
         print()
         print(f"{image}'s requests per {unit}, by kind:")
         for kind, n in counts.get(image, Counter()).most_common():
-            print(f"  {n / units:7.1f}  {kind}")
+            if round(n, 1):
+                print(f"  {n:7.1f}  {kind}")
     if typical:
         print()
         print(f"one typical tick of {program}, {len(typical)} requests: {collapsed(typical)}")

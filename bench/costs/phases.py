@@ -1,6 +1,6 @@
 """A phase: a stretch of seconds in which the desktop does one thing (nothing,
-a program ticking, target changes every second), measured as the processor
-time each of its processes spent.
+a program ticking, target changes every two seconds), measured as the
+processor time each of its processes spent and the times each was run.
 
 A phase is a measurement window, so its length is waited out; what happens
 in it (a move of a window at a set moment) is scheduled against the clock.
@@ -21,6 +21,7 @@ class Phase:
     name: str
     seconds: float
     ns: dict  # per role
+    runs: dict = None  # per role: times its threads were given a processor
     # The program's largest private memory seen in the phase, sampled every
     # second and at its end (None without a program).
     peak_private_kb: int = None
@@ -67,13 +68,16 @@ def measure(procs, name, seconds, events=()):
     if program:
         sample()
     used = spent(start, end)
-    return Phase(name, used.seconds, used.ns, peak, tuple(used.ended), len(events), used.registry_saved)
+    return Phase(name, used.seconds, used.ns, used.runs, peak, tuple(used.ended), len(events), used.registry_saved)
 
 
 def joined(name, *phases):
-    """Phases of the same kind taken as one: their times and lengths added."""
+    """Phases of the same kind taken as one: their times, runs and lengths
+    added; it saw a registry write-out if one of them did."""
     ns = {role: sum(p.ns[role] for p in phases) for role in ROLES}
-    return Phase(name, sum(p.seconds for p in phases), ns)
+    runs = {role: sum((p.runs or {}).get(role, 0) for p in phases) for role in ROLES}
+    saved = any(p.registry_saved for p in phases)
+    return Phase(name, sum(p.seconds for p in phases), ns, runs, registry_saved=saved)
 
 
 def excess(phase, baseline):

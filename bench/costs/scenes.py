@@ -1,19 +1,19 @@
 """What the desktop shows while a cost is measured, and the programs measured
 on it.
 
-The scene: the harness's wallpaper, a titled window in front (メモ帳, the
-window the character sits on), and when asked a maximized window in front of
-it (the character goes to the perch) or other titled windows behind it, laid
+The scene: Wine's bare desktop, a titled window in front (メモ帳, the window
+the character sits on), and when asked a maximized window in front of it
+(the character goes to the perch) or other titled windows behind it, laid
 out over the whole screen so that a repaint of the screen reaches every one.
-A change of target is a move of the window in front, 40 pixels to the right
-and back.
+The bare desktop, painted by Wine's desktop process as Windows' is by
+explorer.exe, is where the peers' toons show: a window of the harness as
+wallpaper would hide them. A change of target is a move of the window in
+front, 40 pixels to the right and back.
 
-The programs: the floor (a hidden window with a timer), the minimal edge
-tick and nuppel.exe of the fast-tick build, and nuppel.exe of the shipped
-build for the changes of target (a change costs far more than a tick, and
-fifty steady ticks a second around it would only add their noise), each
-started, given a moment to settle, and ended by a close request to its
-window.
+The programs: nuppel.exe as shipped; the floor (a hidden window with a
+timer), the minimal edge tick and nuppel.exe of the fast-tick build; and the
+peers (costs/peers.py). Each is started, given a moment to settle, and ended
+by a close request to its window (a peer by SIGTERM).
 """
 
 import logging
@@ -25,7 +25,8 @@ from nuppel_e2e import images, nuppel, sprites
 from nuppel_e2e.harness import rect_arg
 from nuppel_e2e.polling import wait_for
 
-from .processes import HARNESS_IMAGE, DesktopProcesses
+from . import peers
+from .processes import DesktopProcesses
 
 log = logging.getLogger("bench")
 
@@ -33,6 +34,9 @@ TARGET_TITLE = "メモ帳"
 TARGET_RECT = (200, 300, 600, 600)
 MOVED_TARGET_RECT = (240, 300, 640, 600)
 MAXIMIZED_TITLE = "最大化"
+# A window that covers the screen for a moment, so that everything below it
+# paints itself afresh.
+WIPE_TITLE = "wipe"
 
 # The other windows: a grid of 8 x 5 places, each window a little larger than
 # its place, so that they overlap and every one shows; the first ones open
@@ -44,6 +48,9 @@ TASKBAR_HEIGHT = 20
 # Start-up's after-effects (first-use caches, the taskbar's update, the
 # first draws) are left out of every measurement.
 SETTLE_SECONDS = 1.0
+# A peer's start is longer: the penguins drop in from the top of the
+# screen, the cat runs to the pointer before it sleeps.
+PEER_SETTLE_SECONDS = 10.0
 
 # A change of target every two seconds: the shipped build's tick notices it
 # within one, and what follows (the repaint, the windows' paints, the new
@@ -70,15 +77,16 @@ class Program:
 def programs_of(fast_build, shipped_build):
     fast, shipped = Path(fast_build), Path(shipped_build)
     return {
-        "floor": Program(fast / "bench/nuppel_floor.exe", "nuppel_floor"),
-        "minimal": Program(fast / "bench/nuppel_minimal_tick.exe", "nuppel.minimal_tick"),
-        "nuppel": Program(fast / "platform/win32/nuppel.exe"),
-        "shipped nuppel": Program(shipped / "platform/win32/nuppel.exe"),
+        "nuppel": Program(shipped / "platform/win32/nuppel.exe"),
+        "fast floor": Program(fast / "bench/nuppel_floor.exe", "nuppel_floor"),
+        "fast minimal": Program(fast / "bench/nuppel_minimal_tick.exe", "nuppel.minimal_tick"),
+        "fast nuppel": Program(fast / "platform/win32/nuppel.exe"),
+        **peers.PEERS,
     }
 
 
 class Scene:
-    """The scene on desktop D (a nuppel_e2e Desktop, started with its
+    """The scene on desktop D (a nuppel_e2e Desktop, started without its
     wallpaper), with the programs of PROGRAMS."""
 
     def __init__(self, d, programs, xvfb_pid):
@@ -89,7 +97,6 @@ class Scene:
         self.moves = 0
         self.running = None
         self._process = None
-        self.wallpaper = d.h.record("find-window", title="wallpaper", process=HARNESS_IMAGE)
         d.h("open", title=TARGET_TITLE, rect=rect_arg(TARGET_RECT))
         # The screen before anything draws on it, for the sprite checks.
         self.background = d.screenshot("background").image
@@ -102,34 +109,48 @@ class Scene:
         program = self.programs[name]
         if not program.exe.is_file():
             raise FileNotFoundError(f"no {program.exe}")
-        if program.window_class is None:
+        settle = SETTLE_SECONDS
+        if isinstance(program, peers.Peer):
+            self._process = program.start(self.d.display, self.d.output_file(f"{name}.out"))
+            self.procs.native = {self._process.pid: program.image}
+            settle = PEER_SETTLE_SECONDS
+        elif program.window_class is None:
             self._process = nuppel.start(self.d, program.exe, output=f"{name}.out")
         else:
             self._process = self.d.wine([program.exe], output=f"{name}.out")
             wait_for(f"{name}'s window", 30, lambda: self.d.h("find-window", class_=program.window_class))
         self.running = name
         self.procs.program_image = program.image
-        time.sleep(SETTLE_SECONDS)
+        time.sleep(settle)
 
     def stop(self):
         """Ends the running program and wipes what it left on the screen."""
         program = self.programs[self.running]
-        if program.window_class is None:
-            nuppel.close(self.d)
+        if isinstance(program, peers.Peer):
+            if self._process.poll() is not None:
+                raise RuntimeError(f"{program.name} ended by itself (exit status {self._process.returncode})")
+            self._process.terminate()
+            # xpenguins lets its toons burst before it ends.
+            self._process.wait(30)
+            self.procs.native = {}
         else:
-            self.d.h("post", "WM_CLOSE", 0, 0, class_=program.window_class)
-        self.d.h("wait-exit", process=program.image, timeout=10000)
-        wait_for(f"{program.image}'s loader to end", 10, lambda: self._process.poll() is not None)
+            if program.window_class is None:
+                nuppel.close(self.d)
+            else:
+                self.d.h("post", "WM_CLOSE", 0, 0, class_=program.window_class)
+            self.d.h("wait-exit", process=program.image, timeout=10000)
+            wait_for(f"{program.image}'s loader to end", 10, lambda: self._process.poll() is not None)
         self.running = None
         self.procs.program_image = None
         self.wipe()
 
     def wipe(self):
-        """Every window of the scene paints itself afresh: a sprite drawn
-        straight onto the screen stays there after its program ended."""
-        for w in [self.wallpaper["title"], TARGET_TITLE] + self.others:
-            rect = self.d.h.record("find-window", title=w, process=HARNESS_IMAGE).rect
-            self.d.h("move", title=w, rect=rect_arg(rect))
+        """Every window of the scene and the bare desktop paint themselves
+        afresh: a sprite drawn straight onto the screen stays there after its
+        program ended."""
+        self.d.h("open", title=WIPE_TITLE, maximized=True)
+        self.d.h("close", title=WIPE_TITLE)
+        self.front_target()
 
     # ---- what the programs show -----------------------------------------
 
@@ -197,3 +218,30 @@ class Scene:
         if changes % 2:
             raise ValueError("an even number of changes, please")
         return [(i * CHANGE_PERIOD_SECONDS + CHANGE_OFFSET_SECONDS, self.move_target) for i in range(changes)]
+
+    def change_phases(self, take, changes, other_counts):
+        """The phases of the changes of target, each measured by TAKE(name,
+        seconds, events): for each number of other windows, the desktop idle
+        with them and their moves alone, with no nuppel.exe running; then
+        under the shipped nuppel.exe, from the most windows down, a steady
+        phase and one of CHANGES changes. {name: what TAKE returned}."""
+        seconds = changes * CHANGE_PERIOD_SECONDS
+        taken = {}
+
+        def settled(name, events=()):
+            time.sleep(SETTLE_SECONDS)
+            taken[name] = take(name, seconds, events)
+
+        for others in other_counts:
+            self.set_others(others)
+            settled(f"idle {others}")
+            settled(f"moves {others}", self.change_events(changes))
+        self.start("nuppel")
+        self.wait_seated()
+        for others in sorted(other_counts, reverse=True):
+            self.set_others(others)
+            settled(f"steady {others}")
+            taken[f"changes {others}"] = take(f"changes {others}", seconds, self.change_events(changes))
+        self.stop()
+        self.set_others(0)
+        return taken
