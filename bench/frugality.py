@@ -35,7 +35,11 @@ How, and why so:
   server, Wine's desktop process (explorer.exe) and the harness (which owns
   the other windows) spend, and, perched, the perch's own 500 ms autosave.
   A phase in which wineserver wrote the registry out keeps that write (a
-  user's machine pays for it); the run lists such phases.
+  user's machine pays for it); the run lists such phases. What a Wine
+  program's start changes (Wine rewrites the display devices' keys at every
+  start) is paid once a start, not by the seconds after it: the write that
+  follows the desktop's start, each program's and the probe's is waited out
+  (costs/scenes.py).
 - Every round measures the idle desktop (the scene, no program of ours)
   before and after the programs and takes its rate out of the other phases
   of that round; a change phase takes out a steady phase with the same
@@ -111,11 +115,19 @@ class Run:
         time.sleep(SETTLE_SECONDS)
         self.phase(phases, name, seconds)
 
+    def probe(self, name):
+        """e2e/probe's figures of program NAME; the probe is a Wine program
+        too, and its start's registry write is waited out."""
+        stamp = self.scene.procs.registry_stamp()
+        figures = probe(self.scene.d, self.scene.programs[name].image)
+        self.scene.registry_written("the probe's start", stamp)
+        return figures
+
     def floor(self, phases, probing):
         self.scene.start("fast floor")
         self.phase(phases, "fast floor", self.fast_seconds)
         if probing:
-            self.probes["floor"] = probe(self.scene.d, self.scene.programs["fast floor"].image)
+            self.probes["floor"] = self.probe("fast floor")
         self.scene.stop()
 
     def minimal(self, phases):
@@ -146,7 +158,7 @@ class Run:
         self.settled_phase(phases, name, seconds)
         self.scene.wait_seated(3)
         if probing:
-            self.probes["nuppel"] = probe(self.scene.d, self.scene.programs["nuppel"].image)
+            self.probes["nuppel"] = self.probe("nuppel")
 
     def perch(self, phases, name, seconds):
         """Perched, the maximized window in front; it is closed after."""
@@ -236,6 +248,7 @@ def main(argv=None):
     rounds = []
     with Desktop("frugality", artifacts, build=Build.at(shipped), wallpaper=False) as d:
         run = Run(Scene(d, programs, d.xvfb_pid), args.seconds, args.fast_seconds, args.changes)
+        run.scene.registry_written("the desktop's start")
         for i in range(args.rounds):
             log.info("round %d of %d", i + 1, args.rounds)
             rounds.append(run.round(i, probing=i == 0))

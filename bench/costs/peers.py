@@ -60,10 +60,7 @@ class Peer:
         """What it does a second at its defaults."""
         if self.name == "xpenguins":
             delay, toons = theme_defaults((XPENGUINS_THEME / "config").read_text())
-            return (
-                f"{1000 / delay:.1f} frames a second ({delay} ms, its theme's delay), {toons} penguins walking "
-                "over the windows (erased without a fill here: see bench/costs/peers.py)"
-            )
+            return f"{1000 / delay:.1f} frames a second ({delay} ms, its theme's delay), {toons} penguins walking"
         return f"{1000 / ONEKO_STEP_MS:g} steps a second ({ONEKO_STEP_MS} ms, its default), a cat asleep"
 
     def size_bytes(self):

@@ -51,6 +51,10 @@ SETTLE_SECONDS = 1.0
 # A peer's start is longer: the penguins drop in from the top of the
 # screen, the cat runs to the pointer before it sleeps.
 PEER_SETTLE_SECONDS = 10.0
+# Every Wine program's start rewrites the display devices' keys in the
+# registry, and wineserver writes a changed registry out every 30 s: some
+# 30 ms of its time, once a start, that would fall into the next phase.
+REGISTRY_WRITE_OUT_SECONDS = 35.0
 
 # A change of target every two seconds: the shipped build's tick notices it
 # within one, and what follows (the repaint, the windows' paints, the new
@@ -109,7 +113,7 @@ class Scene:
         program = self.programs[name]
         if not program.exe.is_file():
             raise FileNotFoundError(f"no {program.exe}")
-        settle = SETTLE_SECONDS
+        settle, stamp = SETTLE_SECONDS, self.procs.registry_stamp()
         if isinstance(program, peers.Peer):
             self._process = program.start(self.d.display, self.d.output_file(f"{name}.out"))
             self.procs.native = {self._process.pid: program.image}
@@ -122,6 +126,20 @@ class Scene:
         self.running = name
         self.procs.program_image = program.image
         time.sleep(settle)
+        if not isinstance(program, peers.Peer):
+            self.registry_written(f"{name}'s start", stamp)
+
+    def registry_written(self, after, stamp=None):
+        """Waits until wineserver has written the registry out since STAMP
+        (a registry_stamp taken before, now by default) AFTER a Wine
+        program's start, or REGISTRY_WRITE_OUT_SECONDS have passed: a start
+        is paid once, not by the seconds measured after it."""
+        stamp = stamp or self.procs.registry_stamp()
+        deadline = time.monotonic() + REGISTRY_WRITE_OUT_SECONDS
+        while self.procs.registry_stamp() == stamp and time.monotonic() < deadline:
+            time.sleep(0.25)
+        seen = self.procs.registry_stamp() != stamp
+        log.info("the registry write-out after %s: %s", after, "done" if seen else "none seen")
 
     def stop(self):
         """Ends the running program and wipes what it left on the screen."""
