@@ -179,7 +179,7 @@ def goal_meaning(name, met, rounds):
         return (
             f"each switch to another window costs the machine {total:.0f} ms of processor time with {most} other "
             f"windows open instead of {few:.0f} ms with {fewest}; of those, {own:.1f} ms are {NUPPEL}'s own and "
-            f"{wine:.0f} ms Wine's desktop and wineserver redrawing after it; once a switch, not a steady load"
+            f"{wine:.0f} ms Wine's (its desktop process and wineserver); once a switch, not a steady load"
         )
     if name == "perch":
         perch, edge = rounds.load_ms("perch"), rounds.load_ms("edge")
