@@ -207,13 +207,13 @@ def traced_requests(artifacts, fast, shipped, changes):
     return {others: requests.totals(requests.per_change(stretches, others, changes)) for others in OTHER_COUNTS}
 
 
-def header(args, shipped_exe, size, started, load_start, load_end, interval, fast_interval):
+def header(args, commit, shipped_exe, size, started, load_start, load_end, interval, fast_interval):
     built = "built by this run" if not args.no_build else "as found, not rebuilt by this run"
     loads = load_start + load_end
     return [
         f"== frugality, {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime(started))}, "
         f"{(time.time() - started) / 60:.0f} min",
-        f"commit {provenance.commit()}; the builds {built}; shipped nuppel.exe {shipped_exe.stat().st_size} bytes, "
+        f"commit {commit}; the builds {built}; shipped nuppel.exe {shipped_exe.stat().st_size} bytes, "
         f"sha256 {provenance.sha256(shipped_exe)[:16]}",
         f"machine: {provenance.machine(os.cpu_count())}",
         f"{provenance.versions(('xvfb', 'oneko', 'xpenguins'))}; screen {size[0]}x{size[1]}, Wine's virtual desktop",
@@ -241,6 +241,8 @@ def main(argv=None):
     logs.start(artifacts / "log.txt")
     log.info("artifacts in %s", artifacts)
     started = time.time()
+    # The checkout as the builds are made from it.
+    commit = provenance.commit()
     fast, shipped = builds.prepared(args)
     programs = programs_of(fast, shipped)
 
@@ -265,7 +267,7 @@ def main(argv=None):
     footprint, footprint_met = report.footprint(results, run.probes, exe.stat().st_size, dlls, foreign)
     written = results.registry_write_outs()
     print()
-    print("\n".join(header(args, exe, size, started, load_start, load_end, interval, fast_interval)))
+    print("\n".join(header(args, commit, exe, size, started, load_start, load_end, interval, fast_interval)))
     tables = (
         report.summary_table(results, peers.PEERS, exe.stat().st_size),
         report.seconds_table(results),
