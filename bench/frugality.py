@@ -242,7 +242,7 @@ def main(argv=None):
     log.info("artifacts in %s", artifacts)
     started = time.time()
     # The checkout as the builds are made from it.
-    commit = provenance.commit()
+    commit = f"{provenance.commit()}; nuppel.exe's sources as of {provenance.sources_commit()}"
     fast, shipped = builds.prepared(args)
     programs = programs_of(fast, shipped)
 

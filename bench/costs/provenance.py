@@ -20,7 +20,8 @@ def _run(command):
 def changed_folders(porcelain):
     """The top folders of the tracked files that `git status --porcelain`
     lists as changed."""
-    paths = (line[3:].split(" -> ")[-1] for line in porcelain.splitlines() if line.strip())
+    # "XY PATH" or "XY OLD -> NEW"; the first line may have lost its blank X.
+    paths = (line.split(maxsplit=1)[1].split(" -> ")[-1] for line in porcelain.splitlines() if line.strip())
     return sorted({path.split("/", 1)[0] + ("/" if "/" in path else "") for path in paths})
 
 
@@ -30,6 +31,17 @@ def commit():
     changed = changed_folders(_run(["git", "status", "--porcelain", "--untracked-files=no"]))
     subject = _run(["git", "log", "-1", "--format=%cs %s"])
     return f"{head}{' with uncommitted changes in ' + ', '.join(changed) if changed else ''} ({subject})"
+
+
+# What nuppel.exe is built from.
+PROGRAM_SOURCES = ("engine", "shell", "ports", "platform", "assets", "cmake", "CMakeLists.txt", "CMakePresets.json")
+
+
+def sources_commit():
+    """The last commit that changed what nuppel.exe is built from: it names
+    the program measured also after the benchmark's own commits are rebased
+    or merged."""
+    return _run(["git", "log", "-1", "--format=%h (%cs %s)", "--", *PROGRAM_SOURCES])
 
 
 def sha256(path):

@@ -195,6 +195,8 @@ def test_changed_folders():
     porcelain = " M bench/frugality.py\nM  README.md\nR  docs/a.md -> docs/b.md\n M bench/costs/report.py\n"
     assert provenance.changed_folders(porcelain) == ["README.md", "bench/", "docs/"]
     assert provenance.changed_folders("") == []
+    # as it comes stripped of its leading blank
+    assert provenance.changed_folders("M README.md\n M bench/x.py") == ["README.md", "bench/"]
 
 
 def test_cpu_model():
