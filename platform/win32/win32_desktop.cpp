@@ -9,33 +9,22 @@
 
 #include "platform/win32/convert.h"
 #include "platform/win32/helpers/handles.h"
+#include "platform/win32/helpers/procedure.h"
 #include "ports/arithmetic.h"
 
 namespace nuppel::win32 {
-
-namespace {
-
-// Through a function type of no arguments, which any other converts to and
-// from without a warning.
-template <typename Function>
-void look_up(HMODULE library, const char* name, Function*& out) {
-    out = reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
-}
-
-} // namespace
 
 // dwmapi is not imported: it is a system DLL, taken from the system
 // directory only, as the common controls are, and where it or a function is
 // missing, frame queries fall back to the window rectangle and the moment
 // for repaints to a short wait.
 win32_desktop::win32_desktop(message_pump& pump)
-    : pump_(pump), dwmapi_(win32_handles::load_system_library(L"dwmapi.dll")) {
-    if (!dwmapi_)
-        return;
-    look_up(dwmapi_.get(), "DwmGetWindowAttribute", get_window_attribute_);
-    look_up(dwmapi_.get(), "DwmIsCompositionEnabled", is_composition_enabled_);
-    look_up(dwmapi_.get(), "DwmFlush", flush_);
-}
+    : pump_(pump), dwmapi_(win32_handles::load_system_library(L"dwmapi.dll")),
+      get_window_attribute_(
+          find_procedure<get_window_attribute_fn>(dwmapi_.get(), "DwmGetWindowAttribute")),
+      is_composition_enabled_(
+          find_procedure<is_composition_enabled_fn>(dwmapi_.get(), "DwmIsCompositionEnabled")),
+      flush_(find_procedure<flush_fn>(dwmapi_.get(), "DwmFlush")) {}
 
 window_handle win32_desktop::foreground_window() { return to_handle(GetForegroundWindow()); }
 
@@ -72,7 +61,7 @@ bool win32_desktop::window_rect(window_handle wnd, rect& out) {
 namespace {
 
 struct windows_at_search {
-    HRESULT(WINAPI* get_window_attribute)(HWND, DWORD, void*, DWORD);
+    win32_desktop::get_window_attribute_fn* get_window_attribute;
     std::vector<rect> left_over; // of the place, that no window so far covers
     std::vector<placed_window> found;
 };

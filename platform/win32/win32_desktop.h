@@ -44,6 +44,10 @@ public:
     // server, a monitor's GetMonitorInfo more, and a tick asks several times.
     void display_changed() { screen_.reset(); }
 
+    using get_window_attribute_fn = HRESULT WINAPI(HWND, DWORD, void*, DWORD);
+    using is_composition_enabled_fn = HRESULT WINAPI(BOOL*);
+    using flush_fn = HRESULT WINAPI();
+
 private:
     struct screen_size {
         std::int32_t width, height;
@@ -57,9 +61,9 @@ private:
     // dwmapi.dll and the three functions used from it, looked up once with
     // the desktop; null where the library or a function is missing.
     unique_free_library dwmapi_;
-    HRESULT(WINAPI* get_window_attribute_)(HWND, DWORD, void*, DWORD) = nullptr;
-    HRESULT(WINAPI* is_composition_enabled_)(BOOL*) = nullptr;
-    HRESULT(WINAPI* flush_)() = nullptr;
+    get_window_attribute_fn* get_window_attribute_;
+    is_composition_enabled_fn* is_composition_enabled_;
+    flush_fn* flush_;
 };
 
 } // namespace nuppel::win32
