@@ -290,24 +290,18 @@ void sim_desktop::raise(window_handle wnd) {
     if (it->traits.topmost &&
         std::none_of(it + 1, windows_.end(), [](const window& v) { return v.traits.topmost; }))
         return;
-    window w = std::move(*it);
-    windows_.erase(it);
-    const bool visible = w.traits.visible;
-    const rect bounds = w.traits.bounds;
-    insert_in_band(std::move(w));
-    if (visible)
-        post_repaint(bounds);
+    bring_up(wnd, [this, wnd] {
+        auto at = position(wnd);
+        window w = std::move(*at);
+        windows_.erase(at);
+        insert_in_band(std::move(w));
+    });
 }
 
 void sim_desktop::restack_on_top(window_handle wnd) {
-    const window* w = find(wnd);
-    if (!w || wnd == background_)
+    if (!find(wnd) || wnd == background_)
         return;
-    const bool visible = w->traits.visible;
-    const rect bounds = w->traits.bounds;
-    stack_on_top(wnd);
-    if (visible)
-        post_repaint(bounds);
+    bring_up(wnd, [this, wnd] { stack_on_top(wnd); });
 }
 
 void sim_desktop::set_topmost(window_handle wnd, bool topmost) {
@@ -350,13 +344,8 @@ void sim_desktop::update_window(window_handle wnd, const rect& area) {
 }
 
 void sim_desktop::activate(window_handle wnd) {
-    if (const window* w = find(wnd)) {
-        const bool visible = w->traits.visible;
-        const rect bounds = w->traits.bounds;
-        stack_on_top(wnd);
-        if (visible)
-            post_repaint(bounds);
-    }
+    if (find(wnd))
+        bring_up(wnd, [this, wnd] { stack_on_top(wnd); });
     set_foreground(wnd);
 }
 

@@ -248,6 +248,12 @@ private:
     void insert_in_band(window w);
     // Moves the window to the top of the stacking order, above every band.
     void stack_on_top(window_handle wnd);
+    // Changes the window's place in the stacking order by `restack`; what it
+    // shows then and did not show before is repainted in its owner's time,
+    // what it showed already is not painted afresh.
+    void bring_up(window_handle wnd, const std::function<void()>& restack);
+    // The points of the screen's grid where `wnd` is the visible window.
+    std::vector<bool> shown_points(window_handle wnd) const;
 
     framebuffer screen_;
     std::vector<rect> monitors_; // the primary first

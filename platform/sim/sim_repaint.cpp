@@ -107,6 +107,55 @@ void sim_desktop::post_repaint(const rect& area) {
     others_.post([this, area] { repaint_owned(area, false); });
 }
 
+namespace {
+
+// Points of the screen's grid, kept with the grid's place and size at the
+// time, which may change before a posted repaint runs.
+class point_set {
+public:
+    point_set(const framebuffer& grid, std::vector<bool> in)
+        : left_(grid.left), top_(grid.top), width_(grid.width), height_(grid.height),
+          in_(std::make_shared<const std::vector<bool>>(std::move(in))) {}
+    bool contains(std::int64_t x, std::int64_t y) const {
+        return x >= left_ && y >= top_ && x < std::int64_t{left_} + width_ &&
+               y < std::int64_t{top_} + height_ &&
+               (*in_)[static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width_) +
+                      static_cast<std::size_t>(x - left_)];
+    }
+
+private:
+    std::int32_t left_, top_, width_, height_;
+    std::shared_ptr<const std::vector<bool>> in_;
+};
+
+} // namespace
+
+std::vector<bool> sim_desktop::shown_points(window_handle wnd) const {
+    std::vector<bool> shown(screen_.pixels.size(), false);
+    const window* w = find(wnd);
+    if (!w)
+        return shown;
+    const rect part = overlap(w->traits.bounds, windows_.front().traits.bounds).value_or(rect{});
+    for (std::int64_t y = part.top; y < part.bottom; ++y)
+        for (std::int64_t x = part.left; x < part.right; ++x)
+            shown[screen_.index(x, y)] = top_handle(x, y) == wnd;
+    return shown;
+}
+
+void sim_desktop::bring_up(window_handle wnd, const std::function<void()>& restack) {
+    const point_set shown_before(screen_, shown_points(wnd));
+    restack();
+    const window* w = find(wnd);
+    if (!w || !w->traits.visible)
+        return;
+    const rect bounds = w->traits.bounds;
+    (w->traits.own ? events_ : others_).post([this, wnd, bounds, shown_before] {
+        repaint_where(bounds, [&](std::int64_t x, std::int64_t y, const window& top) {
+            return top.handle == wnd && !shown_before.contains(x, y);
+        });
+    });
+}
+
 void sim_desktop::move_carrying(window_handle wnd, const rect& bounds) {
     window* w = find(wnd);
     if (!w || w->traits.bounds == bounds)
@@ -116,18 +165,13 @@ void sim_desktop::move_carrying(window_handle wnd, const rect& bounds) {
     const std::int64_t dy = std::int64_t{bounds.top} - old.top;
     // What the screen shows where the window is the visible one goes along.
     const framebuffer before = screen_;
-    std::vector<bool> was_visible(before.pixels.size(), false);
-    // The virtual screen: the desktop background spans it.
-    const rect all = windows_.front().traits.bounds;
-    const rect old_part = overlap(old, all).value_or(rect{});
-    for (std::int64_t y = old_part.top; y < old_part.bottom; ++y)
-        for (std::int64_t x = old_part.left; x < old_part.right; ++x)
-            was_visible[before.index(x, y)] = top_handle(x, y) == wnd;
+    const std::vector<bool> was_visible = shown_points(wnd);
     w->traits.bounds = bounds;
     if (!w->traits.visible)
         return;
     std::vector<bool> carried(before.pixels.size(), false);
-    const rect new_part = overlap(bounds, all).value_or(rect{});
+    // The virtual screen: the desktop background spans it.
+    const rect new_part = overlap(bounds, windows_.front().traits.bounds).value_or(rect{});
     for (std::int64_t y = new_part.top; y < new_part.bottom; ++y)
         for (std::int64_t x = new_part.left; x < new_part.right; ++x) {
             const std::int64_t sx = x - dx, sy = y - dy;
@@ -138,22 +182,12 @@ void sim_desktop::move_carrying(window_handle wnd, const rect& bounds) {
             carried[before.index(x, y)] = true;
         }
     // Each owner repaints what was not carried, in its own time.
-    // The grid's place and size as they are now: `before` has them.
-    framebuffer grid;
-    grid.left = before.left;
-    grid.top = before.top;
-    grid.width = before.width;
-    grid.height = before.height;
-    const auto not_carried = [carried =
-                                  std::make_shared<const std::vector<bool>>(std::move(carried)),
-                              grid](std::int64_t x, std::int64_t y) {
-        return !grid.contains(x, y) || !(*carried)[grid.index(x, y)];
-    };
+    const point_set kept(before, std::move(carried));
     for (const bool own : {true, false})
-        (own ? events_ : others_).post([this, old, bounds, own, not_carried] {
+        (own ? events_ : others_).post([this, old, bounds, own, kept] {
             for (const rect& area : {old, bounds})
                 repaint_where(area, [&](std::int64_t x, std::int64_t y, const window& w) {
-                    return w.traits.own == own && not_carried(x, y);
+                    return w.traits.own == own && !kept.contains(x, y);
                 });
         });
 }

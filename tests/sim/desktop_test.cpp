@@ -278,6 +278,34 @@ TEST_F(desktop_test, windows_shown_or_activated_later_lie_above_a_topmost_one) {
     EXPECT_EQ(desk.screen().at(5, 5), red);
 }
 
+// A window raised or activated repaints only what it did not show before,
+// in its owner's time: what was drawn over the part of it that showed
+// already stays, as on Windows and under Wine's raise (measured: Wine 8
+// repaints both windows whole on a change of activation, Windows only their
+// frames). The same for the program's own window, restacked.
+TEST_F(desktop_test, a_window_brought_up_repaints_only_what_it_did_not_show) {
+    const std::function<void(sim_desktop&, window_handle)> ways[] = {
+        [](sim_desktop& d, window_handle w) { d.raise(w); },
+        [](sim_desktop& d, window_handle w) { d.activate(w); },
+        [](sim_desktop& d, window_handle w) { d.restack_on_top(w); },
+    };
+    for (const auto& bring_up : ways) {
+        sim_desktop d{64, 48};
+        const window_handle lower = d.add_window({{0, 0, 40, 30}, "lower", 0, solid(red)});
+        d.add_window({{20, 10, 60, 40}, "upper", 0, solid(green)});
+        d.run_message_loop();
+        d.screen().at(5, 5) = white;   // over the part of it that shows
+        d.screen().at(30, 20) = white; // over the upper window, where it now comes
+
+        bring_up(d, lower);
+        EXPECT_EQ(d.screen().at(30, 20), white) << "nothing before its owner repaints";
+        d.run_message_loop();
+        EXPECT_EQ(d.screen().at(5, 5), white) << "what it showed is not painted afresh";
+        EXPECT_EQ(mismatches(d.screen(), {20, 10, 40, 30}, red), 0) << "what it now shows";
+        EXPECT_EQ(mismatches(d.screen(), {40, 10, 60, 40}, green), 0);
+    }
+}
+
 TEST_F(desktop_test, the_taskbar_query_reports_the_taskbar_or_leaves_the_record) {
     appbar_data data;
     data.rc = {1, 2, 3, 4};
