@@ -57,13 +57,17 @@ public:
     // where the system reports none: without desktop composition, under Wine,
     // for a null or stale window.
     virtual bool visible_frame(window_handle wnd, rect& out) = 0;
-    // Invalidates `area` of every window on the screen, the desktop
-    // background included, and returns at once: each window erases and
-    // repaints its part in its own thread, when it gets to it (a program that
-    // does not respond, not before it responds again); the program's own
-    // windows, when it processes events. Whatever was drawn on the screen
+    // Invalidates `area` of every window on the screen, their frames and the
+    // desktop background included, and returns at once: each window erases
+    // and repaints its part in its own thread, when it gets to it (a program
+    // that does not respond, not before it responds again); the program's
+    // own windows, when it processes events. Whatever was drawn on the screen
     // before the call is on it before any window repaints the area.
     virtual void invalidate(const rect& area) = 0;
+    // The same for one window alone: its part of `area` (screen points), its
+    // frame and the windows inside it included. Windows below it are left
+    // alone, and so is a stale or null window.
+    virtual void invalidate_window(window_handle wnd, const rect& area) = 0;
     // SHAppBarMessage(ABM_GETTASKBARPOS): fills data.rc; a failure leaves it.
     virtual void taskbar_pos(appbar_data& data) = 0;
     // The rectangle of the taskbar's own window (Shell_TrayWnd), the one the

@@ -67,6 +67,7 @@ public:
     std::vector<placed_window> windows_at(const rect& place) override;
     bool visible_frame(window_handle wnd, rect& out) override;
     void invalidate(const rect& area) override;
+    void invalidate_window(window_handle wnd, const rect& area) override;
     void taskbar_pos(appbar_data& data) override;
     bool taskbar_window_rect(rect& out) override;
     std::int32_t screen_width() override { return monitors_.front().right; }
@@ -199,6 +200,8 @@ public:
     // Counters for tests.
     // Every area passed to invalidate, in order.
     const std::vector<rect>& invalidated() const { return invalidated_; }
+    // Every window and area passed to invalidate_window, in order.
+    const std::vector<placed_window>& windows_invalidated() const { return windows_invalidated_; }
     int invalidate_calls() const { return static_cast<int>(invalidated_.size()); }
     int pending_rounds() const { return pending_rounds_; }
     int repaint_moments() const { return repaint_moments_; }
@@ -272,6 +275,7 @@ private:
     sim_events others_;
     std::vector<waiting_paint> waiting_for_hung_;
     std::vector<rect> invalidated_;
+    std::vector<placed_window> windows_invalidated_;
     int pending_rounds_ = 0;
     int repaint_moments_ = 0;
     int taskbar_queries_ = 0;

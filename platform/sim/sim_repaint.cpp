@@ -16,6 +16,14 @@ void sim_desktop::invalidate(const rect& area) {
     post_repaint(area);
 }
 
+void sim_desktop::invalidate_window(window_handle wnd, const rect& area) {
+    windows_invalidated_.push_back({wnd, area});
+    const window* w = find(wnd);
+    if (!w)
+        return;
+    (w->traits.own ? events_ : others_).post([this, wnd, area] { repaint(area, wnd); });
+}
+
 void sim_desktop::set_hung(window_handle wnd, bool hung) {
     window* w = find(wnd);
     if (!w)

@@ -111,30 +111,50 @@ bool win32_desktop::visible_frame(window_handle wnd, rect& out) {
     return true;
 }
 
+void win32_desktop::flush_screen_at(const rect& area) {
+    // A copy onto the screen DC may still be on its way (under Wine it waits
+    // in the X connection until something flushes it). Reading a pixel of
+    // the screen back waits for everything drawn before, so the windows'
+    // repaint lands over what was just drawn, never under it.
+    const rect& on = screen().virtual_screen;
+    const auto inside = [](std::int32_t v, std::int32_t lo, std::int32_t hi) {
+        return static_cast<int>(
+            std::clamp<std::int64_t>(v, lo, std::max<std::int64_t>(lo, std::int64_t{hi} - 1)));
+    };
+    const unique_release_dc screen_dc = win32_handles::get_dc(nullptr);
+    if (screen_dc)
+        GetPixel(screen_dc.get().dc, inside(area.left, on.left, on.right),
+                 inside(area.top, on.top, on.bottom));
+}
+
+// Each window erases and paints its part in its own thread. RDW_ERASENOW (or
+// InvalidateRect(NULL, rc, TRUE)) would send the erase to other programs'
+// windows and wait for each: a program that does not respond would hold us
+// for as long as it hangs, and an erase arriving after its owner has painted
+// would wipe what it drew. RDW_FRAME has the frames repaint too: under Wine
+// every frame repainted is a notice to the desktop's process, whose taskbar
+// then lays out all its buttons again, and a null window's invalidate
+// reaches every window whose rectangle meets the area, also those hidden
+// below others there.
 void win32_desktop::invalidate(const rect& area) {
+    flush_screen_at(area);
     const RECT r = to_RECT(area);
-    {
-        // A copy onto the screen DC may still be on its way (under Wine it
-        // waits in the X connection until something flushes it). Reading a
-        // pixel of the screen back waits for everything drawn before, so the
-        // windows' repaint lands over what was just drawn, never under it.
-        const rect& on = screen().virtual_screen;
-        const auto inside = [](std::int32_t v, std::int32_t lo, std::int32_t hi) {
-            return static_cast<int>(
-                std::clamp<std::int64_t>(v, lo, std::max<std::int64_t>(lo, std::int64_t{hi} - 1)));
-        };
-        const unique_release_dc screen_dc = win32_handles::get_dc(nullptr);
-        if (screen_dc)
-            GetPixel(screen_dc.get().dc, inside(area.left, on.left, on.right),
-                     inside(area.top, on.top, on.bottom));
-    }
-    // Every window and the desktop background invalidate their part; each
-    // erases and paints it in its own thread. RDW_ERASENOW (or
-    // InvalidateRect(NULL, rc, TRUE)) would send the erase to other programs'
-    // windows and wait for each: a program that does not respond would hold
-    // us for as long as it hangs, and an erase arriving after its owner has
-    // painted would wipe what it drew.
     RedrawWindow(nullptr, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void win32_desktop::invalidate_window(window_handle wnd, const rect& area) {
+    const HWND hwnd = to_HWND(wnd);
+    if (!hwnd)
+        return;
+    flush_screen_at(area);
+    // RedrawWindow takes the window's client coordinates, which reach into
+    // its frame where they are negative.
+    RECT r = to_RECT(area);
+    SetLastError(ERROR_SUCCESS); // a window at the screen's origin maps by 0
+    if (MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2) == 0 &&
+        GetLastError() != ERROR_SUCCESS)
+        return;
+    RedrawWindow(hwnd, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void win32_desktop::taskbar_pos(appbar_data& data) {

@@ -24,6 +24,7 @@ public:
     std::vector<placed_window> windows_at(const rect& place) override;
     bool visible_frame(window_handle wnd, rect& out) override;
     void invalidate(const rect& area) override;
+    void invalidate_window(window_handle wnd, const rect& area) override;
     void taskbar_pos(appbar_data& data) override;
     bool taskbar_window_rect(rect& out) override;
     std::int32_t screen_width() override;
@@ -55,6 +56,7 @@ private:
         std::vector<rect> monitors;
     };
     const screen_size& screen();
+    void flush_screen_at(const rect& area);
 
     message_pump& pump_;
     std::optional<screen_size> screen_;

@@ -147,6 +147,32 @@ TEST_F(desktop_test, invalidated_areas_repaint_in_each_owners_time) {
     EXPECT_FALSE(desk.paints_wait_for(upper));
 }
 
+// One window's part of an area: it repaints there in its owner's time, the
+// windows below it and beside it do not; a closed window's does nothing.
+TEST_F(desktop_test, a_window_invalidated_alone_repaints_only_its_own_part) {
+    desk.add_window({{0, 0, 64, 48}, "below", 0, solid(red)});
+    const window_handle w = desk.add_window({{10, 10, 30, 30}, "w", 0, solid(green)});
+    const window_handle gone = desk.add_window({{40, 10, 50, 20}, "gone", 0, solid(blue)});
+    desk.run_message_loop();
+    desk.close_window(gone);
+    desk.run_message_loop();
+    for (std::int32_t y = 0; y < 48; ++y)
+        for (std::int32_t x = 0; x < 64; ++x)
+            desk.screen().at(x, y) = white;
+
+    desk.invalidate_window(w, {0, 0, 20, 64});
+    desk.invalidate_window(gone, {0, 0, 64, 48});
+    EXPECT_EQ(desk.windows_invalidated(),
+              (std::vector<placed_window>{{w, {0, 0, 20, 64}}, {gone, {0, 0, 64, 48}}}));
+    EXPECT_EQ(desk.screen().at(15, 15), white) << "nothing before its owner repaints";
+    desk.run_message_loop();
+    EXPECT_EQ(mismatches(desk.screen(), {10, 10, 20, 30}, green), 0);
+    EXPECT_EQ(mismatches(desk.screen(), {20, 10, 30, 30}, white), 0) << "outside the area";
+    EXPECT_EQ(mismatches(desk.screen(), {0, 0, 10, 48}, white), 0) << "the window below";
+    EXPECT_EQ(mismatches(desk.screen(), {30, 0, 64, 48}, white), 0);
+    EXPECT_TRUE(desk.invalidated().empty());
+}
+
 // A hung window does not repaint what a move uncovered over it either.
 TEST_F(desktop_test, a_hung_window_paints_nothing_until_it_pumps_again) {
     const window_handle hung = desk.add_window({{0, 0, 40, 30}, "hung", 0, solid(red)});
