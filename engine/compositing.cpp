@@ -25,17 +25,65 @@ void mascot::putscreen(surface& from, std::int32_t w, std::int32_t h) {
                              part->u, part->v, raster_op::srccopy);
 }
 
-void mascot::put_background_back(const rect& part) {
+bool mascot::put_background_back(const rect& part) {
     const rect& at = *pic_bg_at_;
     if (std::int64_t{at.right} - at.left != pic_bg_->width() ||
         std::int64_t{at.bottom} - at.top != pic_bg_->height())
-        return;
+        return false;
     // `part` lies within `at`, so its offsets there and its size fit.
     const std::int32_t u = part.left - at.left, v = part.top - at.top;
     if (const auto on = part_inside(services_.desk.virtual_screen(), part.left, part.top,
                                     part.right - part.left, part.bottom - part.top))
         services_.gfx.bitblt(state.screen_dc, on->x, on->y, on->w, on->h, pic_bg_->dc(), u + on->u,
                              v + on->v, raster_op::srccopy);
+    return true;
+}
+
+bool mascot::put_back_carried(const carried_piece& piece) {
+    if (!pic_bg_at_)
+        return false;
+    const rect& at = *pic_bg_at_;
+    const std::int32_t w = pic_bg_->width(), h = pic_bg_->height();
+    if (std::int64_t{at.right} - at.left != w || std::int64_t{at.bottom} - at.top != h ||
+        mainpic_->width() != w || mainpic_->height() != h)
+        return false;
+    // Where the piece lay when the frame was put there: within the place.
+    const std::int64_t pw = std::int64_t{piece.at.right} - piece.at.left;
+    const std::int64_t ph = std::int64_t{piece.at.bottom} - piece.at.top;
+    const std::int64_t from_left = piece.at.left - piece.dx, from_top = piece.at.top - piece.dy;
+    if (pw <= 0 || ph <= 0 || from_left < at.left || from_top < at.top ||
+        from_left + pw > at.right || from_top + ph > at.bottom)
+        return false;
+    const auto on = part_inside(services_.desk.virtual_screen(), piece.at.left, piece.at.top,
+                                static_cast<std::int32_t>(pw), static_cast<std::int32_t>(ph));
+    if (!on)
+        return true; // none of it is on the screen
+    // The on-screen part's offsets in the place's surfaces.
+    const std::int32_t u = static_cast<std::int32_t>(from_left - at.left) + on->u;
+    const std::int32_t v = static_cast<std::int32_t>(from_top - at.top) + on->v;
+    pic_work_->set_size(w, h);
+    services_.gfx.bitblt(pic_work_->dc(), u, v, on->w, on->h, state.screen_dc, on->x, on->y,
+                         raster_op::srccopy);
+    std::uint32_t* screen = pic_work_->bits();
+    const std::uint32_t* shown = mainpic_->bits();
+    const std::uint32_t* background = pic_bg_->bits();
+    if (!screen || !shown || !background)
+        return false;
+    bool restored = false;
+    for (std::int32_t y = v; y < v + on->h; ++y)
+        for (std::int32_t x = u; x < u + on->w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                  static_cast<std::size_t>(x);
+            if (((screen[i] ^ shown[i]) & colour_bits) != 0 ||
+                ((screen[i] ^ background[i]) & colour_bits) == 0)
+                continue;
+            screen[i] = background[i];
+            restored = true;
+        }
+    if (restored)
+        services_.gfx.bitblt(state.screen_dc, on->x, on->y, on->w, on->h, pic_work_->dc(), u, v,
+                             raster_op::srccopy);
+    return true;
 }
 
 bool mascot::heal_background(const rect& part) {

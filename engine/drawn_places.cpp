@@ -17,7 +17,7 @@ bool drawn_places::contains(const rect& place) const {
     return std::find(places_.begin(), places_.end(), place) != places_.end();
 }
 
-std::optional<rect> carried_part(const rect& place, const rect& from, const rect& to) {
+std::optional<carried_piece> carried_part(const rect& place, const rect& from, const rect& to) {
     const std::int64_t dx = std::int64_t{to.left} - from.left;
     const std::int64_t dy = std::int64_t{to.top} - from.top;
     if (dx == 0 && dy == 0)
@@ -27,15 +27,18 @@ std::optional<rect> carried_part(const rect& place, const rect& from, const rect
         return std::nullopt;
     const rect moved{clamp_to_int32(over->left + dx), clamp_to_int32(over->top + dy),
                      clamp_to_int32(over->right + dx), clamp_to_int32(over->bottom + dy)};
-    return overlap(moved, to);
+    const std::optional<rect> there = overlap(moved, to);
+    if (!there)
+        return std::nullopt;
+    return carried_piece{*there, dx, dy};
 }
 
 void drawn_places::follow_move(const rect& from, const rect& to) {
     // Only the places drawn on: a copy carried along moves no further.
-    const std::size_t drawn = places_.size();
-    for (std::size_t i = 0; i < drawn; ++i)
-        if (const std::optional<rect> piece = carried_part(places_[i], from, to))
-            add(*piece);
+    for (const rect& place : places_)
+        if (const std::optional<carried_piece> piece = carried_part(place, from, to);
+            piece && std::find(carried_.begin(), carried_.end(), *piece) == carried_.end())
+            carried_.push_back(*piece);
 }
 
 } // namespace nuppel

@@ -3,6 +3,7 @@
 // places and nothing else.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -10,11 +11,19 @@
 
 namespace nuppel {
 
+// A piece of a place drawn on that a window took along when it moved: where
+// it lies now, and how far it went.
+struct carried_piece {
+    rect at;
+    std::int64_t dx = 0, dy = 0;
+    friend bool operator==(const carried_piece&, const carried_piece&) = default;
+};
+
 // The part of `place` that a window took along when its rectangle went from
-// `from` to `to`, where it lies now: what lay over the window, shifted as
-// the window moved and cut to its new rectangle. None when the window did
-// not move or carried nothing of it.
-std::optional<rect> carried_part(const rect& place, const rect& from, const rect& to);
+// `from` to `to`: what lay over the window, shifted as the window moved and
+// cut to its new rectangle. None when the window did not move or carried
+// nothing of it.
+std::optional<carried_piece> carried_part(const rect& place, const rect& from, const rect& to);
 
 class drawn_places {
 public:
@@ -24,13 +33,18 @@ public:
     // A window whose rectangle went from `from` to `to` took the screen's
     // pixels over it along, a sprite drawn there included (Wine moves a
     // window's pixels as the screen shows them): the parts of the places that
-    // lay over it now lie shifted inside `to`, and are recorded too.
+    // lay over it now lie shifted inside `to`, and are recorded as pieces.
     void follow_move(const rect& from, const rect& to);
-    const std::vector<rect>& all() const { return places_; }
-    void clear() { places_.clear(); }
+    const std::vector<rect>& places() const { return places_; }
+    const std::vector<carried_piece>& carried() const { return carried_; }
+    void clear() {
+        places_.clear();
+        carried_.clear();
+    }
 
 private:
     std::vector<rect> places_;
+    std::vector<carried_piece> carried_;
 };
 
 } // namespace nuppel

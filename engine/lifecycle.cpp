@@ -44,31 +44,51 @@ void mascot::send_away() {
 void mascot::call_back() { away_ = false; }
 
 void mascot::repaint_all() {
-    // The background goes back over the sprite first: then nothing of it is
-    // left on the screen, however late the windows below repaint (a program
-    // that does not respond repaints nothing until it does again). It takes
-    // in what the windows painted there since the last frame, so that none
-    // of it is undone. Not where another window has come in front, though:
-    // that window has painted over the sprite there, or is about to, and
-    // what it shows there is no background of the sprite's.
-    if (pic_bg_at_ && drawn_.contains(*pic_bg_at_)) {
-        desktop& desk = services_.desk;
-        const window_handle front = desk.foreground_window();
-        rect in_front{};
-        if (front != state.last_wnd)
-            read_window_rect(desk, front, in_front);
+    desktop& desk = services_.desk;
+    const bool sprite_drawn = pic_bg_at_ && drawn_.contains(*pic_bg_at_);
+    bool put_back = false;
+    if (sprite_drawn || !drawn_.carried().empty()) {
         screen_bracket bracket(services_.gfx, state.screen_dc);
-        for (const rect& part : parts_outside(*pic_bg_at_, in_front)) {
-            heal_background(part);
-            put_background_back(part);
+        // First what a moved target carried along, from the background as it
+        // was saved: the healing below takes what shows at the place now,
+        // and may take pixels of the carried copy in.
+        for (const carried_piece& piece : drawn_.carried())
+            if (!put_back_carried(piece)) {
+                state.repaint_rect = piece.at;
+                desk.invalidate(state.repaint_rect);
+            }
+        // The background goes back over the sprite: then nothing of it is
+        // left on the screen, however late the windows below repaint (a
+        // program that does not respond repaints nothing until it does
+        // again). It takes in what the windows painted there since the last
+        // frame, so that none of it is undone, and with it every pixel there
+        // is what the windows show: nothing needs repainting. Not where
+        // another window has come in front, though: what it shows there is no
+        // background of the sprite's. It paints by itself what it did not
+        // show before, but not what it showed already, where the sprite may
+        // lie over it too: it alone repaints its part.
+        if (sprite_drawn) {
+            const window_handle front = desk.foreground_window();
+            rect in_front{};
+            if (front != state.last_wnd)
+                read_window_rect(desk, front, in_front);
+            put_back = true;
+            for (const rect& part : parts_outside(*pic_bg_at_, in_front)) {
+                heal_background(part);
+                put_back = put_background_back(part) && put_back;
+            }
+            const std::optional<rect> covered = overlap(*pic_bg_at_, in_front);
+            if (put_back && covered)
+                desk.invalidate_window(front, *covered);
         }
     }
-    // The sprite's pixels are the only ones we put on the screen, so only the
-    // places it was drawn at need repainting, not the whole screen.
-    for (const rect& place : drawn_.all()) {
-        state.repaint_rect = place;
-        services_.desk.invalidate(state.repaint_rect);
-    }
+    // Where the sprite was drawn and no background could go back, every
+    // window there repaints.
+    for (const rect& place : drawn_.places())
+        if (!put_back || place != *pic_bg_at_) {
+            state.repaint_rect = place;
+            desk.invalidate(state.repaint_rect);
+        }
     drawn_.clear();
 }
 

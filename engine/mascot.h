@@ -106,12 +106,20 @@ private:
     bool heal_background(const rect& part);
     // A window that lay under the sprite at `place` and has moved since took
     // the sprite's pixels over it along (Wine moves a window's pixels as the
-    // screen shows them, and nothing repaints them): the piece it carried is
-    // invalidated at its new place, where it repaints in its own time.
+    // screen shows them, and nothing repaints them): the piece it carried
+    // gets the window's own pixels back (put_back_carried).
     void follow_windows_under_sprite(const rect& place);
     // The pixels of pic_bg for `part` of the place they were saved from
-    // back onto the screen.
-    void put_background_back(const rect& part);
+    // back onto the screen. False when pic_bg holds nothing for the place.
+    bool put_background_back(const rect& part);
+    // Where the screen at the piece still shows the frame last put at
+    // pic_bg's place, moved as the window moved, the window carried it
+    // along unpainted: there the pixels it had under the sprite, from
+    // pic_bg and moved the same way, go back onto the screen, without
+    // waiting on its program. Elsewhere it has painted since, and keeps
+    // what it painted. Uses pic_work. False when pic_bg holds nothing for
+    // the place the piece came from.
+    bool put_back_carried(const carried_piece& piece);
     void compositeframe(surface& sheet, std::int32_t sx, std::int32_t w, std::int32_t h);
     void perch_first_placement();
     // Moves the hidden perch window off every monitor; until the next first

@@ -1,5 +1,5 @@
 // The windows under the sprite: one that moves takes a copy of the sprite's
-// pixels along, which the program has repainted where it went.
+// pixels along, which the program takes off it again where it went.
 #include <algorithm>
 
 #include "engine/mascot.h"
@@ -15,8 +15,9 @@ void mascot::follow_windows_under_sprite(const rect& place) {
         rect now{};
         if (!desk.window_rect(w.wnd, now))
             return true; // closed: the place it left repaints by itself
-        if (const std::optional<rect> piece = carried_part(place, w.bounds, now))
-            desk.invalidate(*piece);
+        if (const std::optional<carried_piece> piece = carried_part(place, w.bounds, now);
+            piece && !put_back_carried(*piece))
+            desk.invalidate_window(w.wnd, piece->at);
         w.bounds = now;
         return false;
     });

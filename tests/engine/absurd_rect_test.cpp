@@ -104,7 +104,8 @@ TEST_F(on_window, a_target_closed_behind_an_excluded_window_counts_as_none) {
     tick();
     EXPECT_EQ(m->state.target_wnd, 0u);
     EXPECT_EQ(m->state.target_rect, rect{});
-    EXPECT_EQ(invalidated_since(repaints), std::vector<rect>{sprite_rect});
+    EXPECT_TRUE(area_shows(sprite_rect, windows_now())) << "what the windows show, at once";
+    EXPECT_EQ(invalidated_since(repaints), std::vector<rect>{});
     desk.run_message_loop();
     EXPECT_TRUE(screen_clean_except()) << "nothing drawn where the window was";
     tick(2);

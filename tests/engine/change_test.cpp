@@ -1,5 +1,6 @@
 // The change test of the tick: only the target's left, top and right count,
-// and a change wipes the sprite and places it afresh on the next tick.
+// and a change wipes the sprite, its saved background back in its place, and
+// places it afresh on the next tick.
 #include <ostream>
 #include <vector>
 
@@ -38,9 +39,6 @@ TEST_F(change_test, a_new_window_with_the_same_left_top_and_right_counts_as_unch
 struct change_case {
     const char* name;
     rect moved;
-    // The part of the sprite's place over A, shifted as A's top-left moved:
-    // pixels a move would carry along.
-    std::optional<rect> carried;
     std::int32_t mleft, mtop; // of the new placement, r = 0.5
 };
 
@@ -56,10 +54,7 @@ TEST_P(changed_edge, wipes_where_the_sprite_was_and_places_it_afresh_on_the_next
     const screen_painter windows = windows_now();
     fire_tick();
 
-    std::vector<rect> wiped{old_place};
-    if (c.carried)
-        wiped.push_back(*c.carried);
-    EXPECT_EQ(invalidated_since(repaints), wiped);
+    EXPECT_EQ(invalidated_since(repaints), std::vector<rect>{}) << "no window is asked to repaint";
     EXPECT_EQ(desk.pending_rounds(), rounds + 11);
     EXPECT_EQ(random.draws(), draws) << "nothing is placed on the tick of the change";
     EXPECT_EQ(m->state.pose, 0);
@@ -79,16 +74,17 @@ TEST_P(changed_edge, wipes_where_the_sprite_was_and_places_it_afresh_on_the_next
     EXPECT_TRUE(screen_clean_except(rect{c.mleft, c.mtop, c.mleft + 62, c.mtop + 124}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    edges, changed_edge,
-    testing::Values(
-        // 150 + floor(0.5 * (450 - 62)) = 344
-        change_case{"left", {150, 300, 600, 700}, rect{319, 300, 381, 350}, 344, 226},
-        change_case{"top", {200, 320, 600, 700}, rect{369, 320, 431, 370}, 369, 246},
-        // 200 + floor(0.5 * (440 - 62)) = 389; the window's left and top stay.
-        change_case{"right", {200, 300, 640, 700}, std::nullopt, 389, 226},
-        change_case{"all_four", {210, 310, 610, 710}, rect{379, 310, 441, 360}, 379, 236}),
-    [](const testing::TestParamInfo<change_case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(edges, changed_edge,
+                         testing::Values(
+                             // 150 + floor(0.5 * (450 - 62)) = 344
+                             change_case{"left", {150, 300, 600, 700}, 344, 226},
+                             change_case{"top", {200, 320, 600, 700}, 369, 246},
+                             // 200 + floor(0.5 * (440 - 62)) = 389
+                             change_case{"right", {200, 300, 640, 700}, 389, 226},
+                             change_case{"all_four", {210, 310, 610, 710}, 379, 236}),
+                         [](const testing::TestParamInfo<change_case>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(change_test, a_change_resets_the_perch_count) {
     // Maximized: the change's tick, then 12 perch draws; then it is restored.

@@ -3,13 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "engine/drawn_places.h"
 #include "ports/arithmetic.h"
 #include "tests/rect_print.h"
 
-namespace nuppel::test {
+namespace nuppel {
+
+void PrintTo(const carried_piece& p, std::ostream* os) {
+    PrintTo(p.at, os);
+    *os << " moved by " << p.dx << ", " << p.dy;
+}
+
+namespace test {
 namespace {
 
 constexpr rect sprite{100, 100, 162, 224};
@@ -44,19 +53,23 @@ TEST(drawn_places, a_move_carries_the_part_over_the_window_along) {
     drawn_places d;
     d.add(sprite);
     d.add(sprite);
-    EXPECT_EQ(d.all(), std::vector<rect>{sprite}) << "one place, drawn twice";
+    EXPECT_EQ(d.places(), std::vector<rect>{sprite}) << "one place, drawn twice";
 
     d.follow_move({50, 150, 400, 500}, {50, 150, 450, 500}); // only its right edge moved
-    EXPECT_EQ(d.all(), std::vector<rect>{sprite});
+    EXPECT_TRUE(d.carried().empty());
     // Rows 150 to 223 lay over the window; it went 30 right and 20 down.
     d.follow_move({50, 150, 400, 500}, {80, 170, 430, 520});
-    EXPECT_EQ(d.all(), (std::vector<rect>{sprite, {130, 170, 192, 244}}));
+    const carried_piece piece{{130, 170, 192, 244}, 30, 20};
+    EXPECT_EQ(d.carried(), std::vector<carried_piece>{piece});
+    EXPECT_EQ(d.places(), std::vector<rect>{sprite});
     // A window the sprite never lay over carries nothing; a carried copy is
-    // not carried further.
+    // not carried further, and the same move seen again adds nothing.
     d.follow_move({300, 300, 400, 400}, {0, 0, 100, 100});
-    EXPECT_EQ(d.all().size(), 2u);
+    d.follow_move({50, 150, 400, 500}, {80, 170, 430, 520});
+    EXPECT_EQ(d.carried(), std::vector<carried_piece>{piece});
     d.clear();
-    EXPECT_TRUE(d.all().empty());
+    EXPECT_TRUE(d.places().empty());
+    EXPECT_TRUE(d.carried().empty());
 }
 
 TEST(drawn_places, a_move_to_the_ends_of_the_coordinates_does_not_overflow) {
@@ -66,11 +79,13 @@ TEST(drawn_places, a_move_to_the_ends_of_the_coordinates_does_not_overflow) {
     // Shifted beyond the end, the copy is clamped to nothing.
     d.follow_move({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
                   {INT32_MAX - 1, INT32_MAX - 1, INT32_MAX, INT32_MAX});
-    EXPECT_EQ(d.all(), std::vector<rect>{corner});
+    EXPECT_TRUE(d.carried().empty());
     // Shifted by INT32_MIN on both axes: INT32_MAX - 10 + INT32_MIN = -11.
     d.follow_move({0, 0, INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN, 0, 0});
-    EXPECT_EQ(d.all(), (std::vector<rect>{corner, {-11, -11, -1, -1}}));
+    EXPECT_EQ(d.carried(), (std::vector<carried_piece>{
+                               {{-11, -11, -1, -1}, std::int64_t{INT32_MIN}, INT32_MIN}}));
 }
 
 } // namespace
-} // namespace nuppel::test
+} // namespace test
+} // namespace nuppel

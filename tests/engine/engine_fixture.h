@@ -224,6 +224,11 @@ protected:
         const std::vector<rect>& all = desk.invalidated();
         return {all.begin() + std::min<std::ptrdiff_t>(count, std::ssize(all)), all.end()};
     }
+    // The windows invalidated alone, with their areas, after the first `count`.
+    std::vector<placed_window> windows_invalidated_since(std::size_t count) const {
+        const std::vector<placed_window>& all = desk.windows_invalidated();
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end()};
+    }
 
     static std::string describe(std::int64_t x, std::int64_t y, std::uint32_t got,
                                 std::uint32_t want) {
@@ -302,6 +307,7 @@ protected:
         ASSERT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 0));
         at_placement = windows_now();
         repaints = desk.invalidate_calls();
+        window_repaints = desk.windows_invalidated().size();
         rounds = desk.pending_rounds();
         draws = random.draws();
     }
@@ -311,6 +317,7 @@ protected:
     screen_painter at_placement;
     // The counts after the first draw.
     int repaints = 0, rounds = 0, draws = 0;
+    std::size_t window_repaints = 0;
 };
 
 } // namespace nuppel::test

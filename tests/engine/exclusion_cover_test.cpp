@@ -3,6 +3,7 @@
 #include <ostream>
 #include <vector>
 
+#include "ports/arithmetic.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace nuppel::test {
@@ -42,8 +43,8 @@ TEST_P(exclusion, keeps_the_character_on_the_previous_target_only_when_an_option
         EXPECT_TRUE(screen_clean_except(sprite_rect));
     } else {
         EXPECT_EQ(m->state.target_wnd, b);
-        EXPECT_EQ(invalidated_since(repaints), (std::vector<rect>{sprite_rect}))
-            << "the change wipes where the sprite was";
+        EXPECT_TRUE(area_shows(sprite_rect, windows_now())) << "the change wipes the sprite";
+        EXPECT_EQ(invalidated_since(repaints), std::vector<rect>{});
         tick(); // the change's own tick draws nothing
         EXPECT_TRUE(sprite_on_screen(769, 76, art1, 1));
         EXPECT_TRUE(screen_clean_except(rect{769, 76, 831, 200}));
@@ -90,13 +91,17 @@ class covered_test : public on_target, public testing::WithParamInterface<cover_
 // or it spans them; every comparison strict.
 TEST_P(covered_test, an_excluded_window_over_the_sprite_wipes_it_once_and_draws_nothing) {
     const cover_case& c = GetParam();
-    add_front(c.window, "", sim::solid(0x00603060));
+    const window_handle e = add_front(c.window, "", sim::solid(0x00603060));
     const int repaints = desk.invalidate_calls();
+    const std::size_t window_repaints = desk.windows_invalidated().size();
     tick();
 
     EXPECT_EQ(m->state.covered, c.covered ? 1 : 0);
     if (c.covered) {
-        EXPECT_EQ(invalidated_since(repaints), (std::vector<rect>{sprite_rect}));
+        // The excluded window alone repaints its part of the sprite's place.
+        EXPECT_EQ(invalidated_since(repaints), std::vector<rect>{});
+        EXPECT_EQ(windows_invalidated_since(window_repaints),
+                  (std::vector<placed_window>{{e, *overlap(sprite_rect, c.window)}}));
         EXPECT_EQ(m->fields.frame1, 1) << "nothing is drawn";
         EXPECT_TRUE(screen_clean_except()) << "the sprite is wiped";
     } else {
@@ -126,9 +131,11 @@ TEST_F(on_target,
        a_covered_run_repaints_on_its_first_tick_only_and_uncovering_draws_at_the_old_place) {
     const window_handle e = add_front({300, 200, 500, 400}, "", sim::solid(0x00603060));
     const int repaints = desk.invalidate_calls();
+    const std::size_t window_repaints = desk.windows_invalidated().size();
     const int dcs = gfx.screen_dc_gets();
     tick(3);
-    EXPECT_EQ(desk.invalidate_calls(), repaints + 1);
+    EXPECT_EQ(desk.invalidate_calls(), repaints);
+    EXPECT_EQ(desk.windows_invalidated().size(), window_repaints + 1) << "its part, once";
     EXPECT_EQ(gfx.screen_dc_gets(), dcs + 1) << "the wipe's write-back, and no draw";
     EXPECT_EQ(m->fields.covered_ticks, 3);
     EXPECT_EQ(m->fields.frame1, 1) << "no pose routine ran";
@@ -144,13 +151,14 @@ TEST_F(on_target,
     // Covered again, then the target itself comes back to the front.
     desk.set_bounds(e, {300, 200, 500, 400});
     tick();
-    EXPECT_EQ(desk.invalidate_calls(), repaints + 2);
+    EXPECT_EQ(desk.windows_invalidated().size(), window_repaints + 2);
     front(a);
     tick();
     EXPECT_EQ(m->state.covered, 0);
     // Over A, and above A over the excluded window, which still lies there.
     EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 2));
-    EXPECT_EQ(desk.invalidate_calls(), repaints + 2);
+    EXPECT_EQ(desk.windows_invalidated().size(), window_repaints + 2);
+    EXPECT_EQ(desk.invalidate_calls(), repaints);
 }
 
 // A change of the target during a covered run resets the pose; until the next

@@ -1,10 +1,14 @@
 // The wipe: what the character drew straight onto the screen goes away at
-// once, without waiting on any program, and only the places it drew at are
-// repainted. The windows there repaint in their own time; the sprite is
-// placed afresh only once they have had a tick to do so.
+// once, without waiting on any program: the saved background goes back, and
+// what a moved window carried along gets the window's own pixels back. No
+// window is asked to repaint but one that came in front over the sprite;
+// the sprite is placed afresh only once the windows have had a moment to
+// repaint what a change uncovered.
+#include <optional>
 #include <ostream>
 #include <vector>
 
+#include "ports/arithmetic.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace nuppel::test {
@@ -30,14 +34,20 @@ void PrintTo(const trigger_case& c, std::ostream* os) { *os << c.name; }
 
 class wipe_on : public wipe, public testing::WithParamInterface<trigger_case> {};
 
-TEST_P(wipe_on, the_sprite_goes_at_once_and_only_its_place_repaints) {
+TEST_P(wipe_on, the_sprite_goes_at_once_and_nothing_else_repaints) {
     // Drawn on the screen by someone else, far from the sprite.
     constexpr std::uint32_t theirs = 0x00ABCDEF;
     desk.screen().at(5, 700) = theirs;
-    add_front(GetParam().window, GetParam().title, sim::noise(73));
+    const window_handle w = add_front(GetParam().window, GetParam().title, sim::noise(73));
     fire_tick();
 
-    EXPECT_EQ(invalidated_since(repaints), std::vector<rect>{sprite_rect});
+    // The saved background, healed, is what the windows show: no window is
+    // asked to repaint, but for the one in front over the sprite, its part.
+    EXPECT_EQ(invalidated_since(repaints), std::vector<rect>{});
+    std::vector<placed_window> in_front_repaints;
+    if (const std::optional<rect> part = overlap(sprite_rect, GetParam().window))
+        in_front_repaints.push_back({w, *part});
+    EXPECT_EQ(windows_invalidated_since(window_repaints), in_front_repaints);
     // Before any window there repaints: the saved background is back, but
     // for where the window that came in front lies, which keeps its pixels.
     const rect in_front = GetParam().window;
@@ -68,7 +78,7 @@ TEST_F(wipe, a_hung_window_under_the_sprite_holds_nothing_up) {
     tick();
     EXPECT_TRUE(area_shows(sprite_rect, at_placement))
         << "nothing of the sprite on the hung window";
-    EXPECT_TRUE(desk.paints_wait_for(a)) << "its repaint waits for it";
+    EXPECT_FALSE(desk.paints_wait_for(a)) << "nothing waits for it";
 
     tick();
     EXPECT_TRUE(sprite_on_screen(769, 76, art1, 1)) << "on the other window a tick later";
@@ -92,10 +102,10 @@ TEST_F(wipe, puts_back_what_a_window_painted_since_the_placement) {
 
 // A window behind the target, under the sprite's upper rows, is moved by
 // another program without coming to the front; under Wine it carries the
-// piece of the sprite over it along. The next draw finds it moved and has
-// the piece repainted where it went, without waiting for it: a window that
-// does not respond repaints it once it answers again. No copy of the sprite
-// is left anywhere, and the sprite stays on the target.
+// piece of the sprite over it along. The next draw finds it moved and puts
+// the window's own pixels back over the piece where it went, at once,
+// whether its program responds or not. No copy of the sprite is left
+// anywhere, and the sprite stays on the target.
 TEST_F(wipe, a_window_behind_that_moves_leaves_no_copy_of_the_sprite) {
     for (const bool hung : {false, true}) {
         SCOPED_TRACE(hung ? "its program does not respond" : "its program responds");
@@ -111,16 +121,37 @@ TEST_F(wipe, a_window_behind_that_moves_leaves_no_copy_of_the_sprite) {
         // right edge: they go 250 right and 100 down, where it shows.
         desk.move_carrying(behind, {550, 250, 950, 550});
         ASSERT_FALSE(screen_clean_except(sprite_rect)) << "the move carried a copy along";
-        tick();
+        fire_tick();
         EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 2));
-        if (hung) {
-            EXPECT_TRUE(desk.paints_wait_for(behind));
-            desk.set_hung(behind, false);
-            desk.run_message_loop();
-        }
+        EXPECT_TRUE(area_shows({619, 326, 681, 400}, windows_now()))
+            << "its own pixels over the piece, before any window repaints";
+        EXPECT_EQ(invalidated_since(repaints), std::vector<rect>{});
+        desk.set_hung(behind, false);
+        desk.run_message_loop();
         EXPECT_TRUE(screen_clean_except(sprite_rect)) << "no copy of the sprite left";
         desk.close_window(behind);
     }
+}
+
+// The window behind the target, under the sprite's upper rows, comes to the
+// front: it paints what the target hid of it, not its part that showed
+// already, where the sprite lay over it too. It alone is asked to repaint
+// its part of the sprite's place, and nothing of the sprite is left on it.
+TEST_F(wipe, a_window_behind_that_comes_to_the_front_repaints_its_part_of_the_place) {
+    restart();
+    const window_handle behind = add_window({300, 150, 700, 450}, "Behind", sim::noise(5));
+    front(a);
+    tick(2);
+    ASSERT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 1));
+    const int repaints_before = desk.invalidate_calls();
+    const std::size_t windows_before = desk.windows_invalidated().size();
+
+    front(behind);
+    tick();
+    EXPECT_EQ(invalidated_since(repaints_before), std::vector<rect>{});
+    EXPECT_EQ(windows_invalidated_since(windows_before),
+              (std::vector<placed_window>{{behind, sprite_rect}}));
+    EXPECT_TRUE(screen_clean_except()) << "nothing of the sprite on it";
 }
 
 // Watching the windows under the sprite costs one rectangle query for each
@@ -139,14 +170,18 @@ TEST_F(wipe, a_steady_draw_asks_only_for_the_rectangles_of_the_windows_under_the
 }
 
 // Under Wine a window moved with the sprite over it carries the sprite's
-// pixels along. The wipe repaints that piece too, and the new placement's
-// background holds nothing of it.
+// pixels along. The wipe puts the window's own pixels back over that piece
+// too, before the place it left, which the piece overlaps; the new
+// placement's background holds nothing of it.
 TEST_F(wipe, a_target_moved_with_the_sprite_on_it_loses_the_piece_it_carried) {
     desk.move_carrying(a, {240, 330, 640, 730});
     const rect carried{409, 330, 471, 380}; // rows 300 to 349 of the sprite, 40 right, 30 down
     ASSERT_FALSE(area_shows(carried, windows_now())) << "the move carried a piece of the sprite";
-    tick();
-    EXPECT_EQ(invalidated_since(repaints), (std::vector<rect>{sprite_rect, carried}));
+    fire_tick();
+    EXPECT_TRUE(area_shows(carried, windows_now())) << "before any window repaints";
+    EXPECT_EQ(invalidated_since(repaints), std::vector<rect>{});
+    EXPECT_EQ(windows_invalidated_since(window_repaints), std::vector<placed_window>{});
+    desk.run_message_loop();
     EXPECT_TRUE(screen_clean_except()) << "nothing of the sprite anywhere";
 
     tick(); // mleft = 240 + floor(0.5 * (400 - 62)) = 409, mtop = 330 - 74 = 256

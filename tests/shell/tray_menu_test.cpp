@@ -340,8 +340,8 @@ TEST(send_away, hides_the_perch_where_it_is_and_call_back_places_it_afresh) {
 
 // Sending away, END and the close request wipe a sprite on a window edge as a
 // change of target does: its saved background goes back at once, whoever
-// repaints late, and only its place is repainted, not the whole screen.
-TEST(wipe, send_away_end_and_close_repaint_only_where_the_sprite_was) {
+// repaints late, and no window, nor the whole screen, is asked to repaint.
+TEST(wipe, send_away_end_and_close_put_the_background_back_and_repaint_nothing) {
     struct action {
         const char* name;
         std::function<void(shell_world&)> run;
@@ -364,19 +364,16 @@ TEST(wipe, send_away_end_and_close_repaint_only_where_the_sprite_was) {
             w.desk.add_window({{100, 300, 600, 500}, "editor", 0, sim::solid(0x00336699u)}));
         w.run_for(1000);
         ASSERT_EQ(w.state().pose, 1);
-        const rect sprite{w.state().mleft, w.state().mtop, w.state().mleft + 62,
-                          w.state().mtop + 124};
         ASSERT_FALSE(w.nothing_drawn());
         // Drawn on the screen by someone else, far from the sprite.
         const std::uint32_t theirs = 0x00ABCDEFu;
         w.desk.screen().at(10, 10) = theirs;
         const std::size_t before = w.desk.invalidated().size();
+        const std::size_t windows_before = w.desk.windows_invalidated().size();
 
         a.run(w);
-        EXPECT_EQ(
-            std::vector<rect>(w.desk.invalidated().begin() + static_cast<std::ptrdiff_t>(before),
-                              w.desk.invalidated().end()),
-            std::vector<rect>{sprite});
+        EXPECT_EQ(w.desk.invalidated().size(), before);
+        EXPECT_EQ(w.desk.windows_invalidated().size(), windows_before);
         EXPECT_EQ(w.desk.screen().at(10, 10), theirs) << "the rest of the screen is not repainted";
         w.desk.screen().at(10, 10) = w.desk.render_windows().at(10, 10);
         EXPECT_TRUE(w.nothing_drawn()) << "before any window repainted";
