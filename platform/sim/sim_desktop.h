@@ -115,6 +115,11 @@ public:
     // window does not paint them afresh. Only what it uncovered, and what of
     // it was not visible before, paint when events are processed.
     void move_carrying(window_handle wnd, const rect& bounds);
+    // The same move as another program sees it under Wine, where the
+    // window's own process moves its pixels: its rectangle is the new one at
+    // once, and its pixels go along when the returned carry runs, taking
+    // what the screen shows then over the part of the window that showed.
+    std::function<void()> move_then_carry(window_handle wnd, const rect& bounds);
     void set_visible(window_handle wnd, bool visible);
     // To the top of its band; what it now covers paints later. A topmost
     // window that no other topmost window lies above stays where it is,

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "platform/picture/picture_decode.h"
@@ -53,6 +54,8 @@ void sim_graphics::bitblt(dc_handle dst, std::int32_t x, std::int32_t y, std::in
         ++unknown_dc_blits_;
         return;
     }
+    if (to == &screen_ && before_write_)
+        std::exchange(before_write_, {})();
     // The screen's grid spans the virtual screen, every monitor.
     const bool source_inside_screen = sx >= screen_.left && sy >= screen_.top &&
                                       std::int64_t{sx} + w <= screen_.right() &&

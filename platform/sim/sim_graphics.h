@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -70,6 +71,9 @@ public:
 
     // A picture of the tests' own instead of the file in assets/.
     void set_picture(picture_id id, framebuffer pixels);
+    // Another program acts at this very moment: `act` runs once, just before
+    // the program's next copy onto the screen, after whatever it read there.
+    void before_next_screen_write(std::function<void()> act) { before_write_ = std::move(act); }
     // The file name a picture is loaded from, without the directory.
     static std::string file_name(picture_id id);
 
@@ -101,6 +105,7 @@ private:
     std::map<dc_handle, sim_surface*> surfaces_;
     std::set<dc_handle> screen_dcs_;
     std::array<std::optional<framebuffer>, 8> pictures_;
+    std::function<void()> before_write_;
     dc_handle next_dc_ = 0xDC000010u;
     int screen_dc_gets_ = 0;
     int bad_releases_ = 0;

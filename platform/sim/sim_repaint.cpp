@@ -165,39 +165,46 @@ void sim_desktop::bring_up(window_handle wnd, const std::function<void()>& resta
 }
 
 void sim_desktop::move_carrying(window_handle wnd, const rect& bounds) {
+    move_then_carry(wnd, bounds)();
+}
+
+std::function<void()> sim_desktop::move_then_carry(window_handle wnd, const rect& bounds) {
     window* w = find(wnd);
     if (!w || w->traits.bounds == bounds)
-        return;
+        return [] {};
     const rect old = w->traits.bounds;
-    const std::int64_t dx = std::int64_t{bounds.left} - old.left;
-    const std::int64_t dy = std::int64_t{bounds.top} - old.top;
-    // What the screen shows where the window is the visible one goes along.
-    const framebuffer before = screen_;
-    const std::vector<bool> was_visible = shown_points(wnd);
+    // Where the window was the visible one: what the screen shows there goes
+    // along.
+    const point_set was_visible(screen_, shown_points(wnd));
     w->traits.bounds = bounds;
     if (!w->traits.visible)
-        return;
-    std::vector<bool> carried(before.pixels.size(), false);
-    // The virtual screen: the desktop background spans it.
-    const rect new_part = overlap(bounds, windows_.front().traits.bounds).value_or(rect{});
-    for (std::int64_t y = new_part.top; y < new_part.bottom; ++y)
-        for (std::int64_t x = new_part.left; x < new_part.right; ++x) {
-            const std::int64_t sx = x - dx, sy = y - dy;
-            if (!before.contains(sx, sy) || !was_visible[before.index(sx, sy)] ||
-                top_handle(x, y) != wnd)
-                continue;
-            screen_.at(x, y) = before.at(sx, sy);
-            carried[before.index(x, y)] = true;
-        }
-    // Each owner repaints what was not carried, in its own time.
-    const point_set kept(before, std::move(carried));
-    for (const bool own : {true, false})
-        (own ? events_ : others_).post([this, old, bounds, own, kept] {
-            for (const rect& area : {old, bounds})
-                repaint_where(area, [&](std::int64_t x, std::int64_t y, const window& w) {
-                    return w.traits.own == own && !kept.contains(x, y);
-                });
-        });
+        return [] {};
+    return [this, wnd, old, bounds, was_visible] {
+        const std::int64_t dx = std::int64_t{bounds.left} - old.left;
+        const std::int64_t dy = std::int64_t{bounds.top} - old.top;
+        const framebuffer before = screen_;
+        std::vector<bool> carried(before.pixels.size(), false);
+        // The virtual screen: the desktop background spans it.
+        const rect new_part = overlap(bounds, windows_.front().traits.bounds).value_or(rect{});
+        for (std::int64_t y = new_part.top; y < new_part.bottom; ++y)
+            for (std::int64_t x = new_part.left; x < new_part.right; ++x) {
+                const std::int64_t sx = x - dx, sy = y - dy;
+                if (!before.contains(sx, sy) || !was_visible.contains(sx, sy) ||
+                    top_handle(x, y) != wnd)
+                    continue;
+                screen_.at(x, y) = before.at(sx, sy);
+                carried[before.index(x, y)] = true;
+            }
+        // Each owner repaints what was not carried, in its own time.
+        const point_set kept(before, std::move(carried));
+        for (const bool own : {true, false})
+            (own ? events_ : others_).post([this, old, bounds, own, kept] {
+                for (const rect& area : {old, bounds})
+                    repaint_where(area, [&](std::int64_t x, std::int64_t y, const window& v) {
+                        return v.traits.own == own && !kept.contains(x, y);
+                    });
+            });
+    };
 }
 
 } // namespace nuppel::sim
