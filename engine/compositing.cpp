@@ -39,7 +39,12 @@ bool mascot::put_background_back(const rect& part) {
     return true;
 }
 
-bool mascot::put_back_carried(const carried_piece& piece) {
+void mascot::put_back_carried(const carried_piece& piece) {
+    if (!restore_carried(piece))
+        services_.desk.invalidate_window(piece.wnd, piece.at);
+}
+
+bool mascot::restore_carried(const carried_piece& piece) {
     if (!pic_bg_at_)
         return false;
     const rect& at = *pic_bg_at_;
@@ -69,21 +74,55 @@ bool mascot::put_back_carried(const carried_piece& piece) {
     const std::uint32_t* background = pic_bg_->bits();
     if (!screen || !shown || !background)
         return false;
-    bool restored = false;
+    bool restored = false, settled = true;
     for (std::int32_t y = v; y < v + on->h; ++y)
         for (std::int32_t x = u; x < u + on->w; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
                                   static_cast<std::size_t>(x);
-            if (((screen[i] ^ shown[i]) & colour_bits) != 0 ||
-                ((screen[i] ^ background[i]) & colour_bits) == 0)
+            if (((screen[i] ^ background[i]) & colour_bits) == 0)
+                continue; // the window's own pixel
+            if (((screen[i] ^ shown[i]) & colour_bits) != 0) {
+                settled = false;
                 continue;
+            }
             screen[i] = background[i];
             restored = true;
         }
     if (restored)
         services_.gfx.bitblt(state.screen_dc, on->x, on->y, on->w, on->h, pic_work_->dc(), u, v,
                              raster_op::srccopy);
-    return true;
+    return settled;
+}
+
+bool mascot::frame_still_shows(const rect& part) {
+    const rect& at = *pic_bg_at_;
+    const std::int32_t w = pic_bg_->width(), h = pic_bg_->height();
+    if (std::int64_t{at.right} - at.left != w || std::int64_t{at.bottom} - at.top != h ||
+        mainpic_->width() != w || mainpic_->height() != h)
+        return true;
+    // `part` lies within `at`, so its offsets there and its size fit.
+    const std::int32_t u = part.left - at.left, v = part.top - at.top;
+    const auto on = part_inside(services_.desk.virtual_screen(), part.left, part.top,
+                                part.right - part.left, part.bottom - part.top);
+    if (!on)
+        return false;
+    pic_work_->set_size(w, h);
+    services_.gfx.bitblt(pic_work_->dc(), u + on->u, v + on->v, on->w, on->h, state.screen_dc,
+                         on->x, on->y, raster_op::srccopy);
+    const std::uint32_t* screen = pic_work_->bits();
+    const std::uint32_t* shown = mainpic_->bits();
+    const std::uint32_t* background = pic_bg_->bits();
+    if (!screen || !shown || !background)
+        return true;
+    for (std::int32_t y = v + on->v; y < v + on->v + on->h; ++y)
+        for (std::int32_t x = u + on->u; x < u + on->u + on->w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                  static_cast<std::size_t>(x);
+            if (((shown[i] ^ background[i]) & colour_bits) != 0 &&
+                ((screen[i] ^ shown[i]) & colour_bits) == 0)
+                return true;
+        }
+    return false;
 }
 
 bool mascot::heal_background(const rect& part) {

@@ -17,7 +17,8 @@ bool drawn_places::contains(const rect& place) const {
     return std::find(places_.begin(), places_.end(), place) != places_.end();
 }
 
-std::optional<carried_piece> carried_part(const rect& place, const rect& from, const rect& to) {
+std::optional<carried_piece> carried_part(const rect& place, window_handle wnd, const rect& from,
+                                          const rect& to) {
     const std::int64_t dx = std::int64_t{to.left} - from.left;
     const std::int64_t dy = std::int64_t{to.top} - from.top;
     if (dx == 0 && dy == 0)
@@ -30,13 +31,13 @@ std::optional<carried_piece> carried_part(const rect& place, const rect& from, c
     const std::optional<rect> there = overlap(moved, to);
     if (!there)
         return std::nullopt;
-    return carried_piece{*there, dx, dy};
+    return carried_piece{*there, dx, dy, wnd};
 }
 
-void drawn_places::follow_move(const rect& from, const rect& to) {
+void drawn_places::follow_move(window_handle wnd, const rect& from, const rect& to) {
     // Only the places drawn on: a copy carried along moves no further.
     for (const rect& place : places_)
-        if (const std::optional<carried_piece> piece = carried_part(place, from, to);
+        if (const std::optional<carried_piece> piece = carried_part(place, wnd, from, to);
             piece && std::find(carried_.begin(), carried_.end(), *piece) == carried_.end())
             carried_.push_back(*piece);
 }

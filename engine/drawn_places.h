@@ -16,25 +16,28 @@ namespace nuppel {
 struct carried_piece {
     rect at;
     std::int64_t dx = 0, dy = 0;
+    window_handle wnd = 0; // the window that moved
     friend bool operator==(const carried_piece&, const carried_piece&) = default;
 };
 
-// The part of `place` that a window took along when its rectangle went from
-// `from` to `to`: what lay over the window, shifted as the window moved and
-// cut to its new rectangle. None when the window did not move or carried
+// The part of `place` that window `wnd` took along when its rectangle went
+// from `from` to `to`: what lay over the window, shifted as the window moved
+// and cut to its new rectangle. None when the window did not move or carried
 // nothing of it.
-std::optional<carried_piece> carried_part(const rect& place, const rect& from, const rect& to);
+std::optional<carried_piece> carried_part(const rect& place, window_handle wnd, const rect& from,
+                                          const rect& to);
 
 class drawn_places {
 public:
     // Drawing at a place already recorded adds nothing.
     void add(const rect& place);
     bool contains(const rect& place) const;
-    // A window whose rectangle went from `from` to `to` took the screen's
-    // pixels over it along, a sprite drawn there included (Wine moves a
-    // window's pixels as the screen shows them): the parts of the places that
-    // lay over it now lie shifted inside `to`, and are recorded as pieces.
-    void follow_move(const rect& from, const rect& to);
+    // Window `wnd`, whose rectangle went from `from` to `to`, took the
+    // screen's pixels over it along, a sprite drawn there included (Wine
+    // moves a window's pixels as the screen shows them): the parts of the
+    // places that lay over it now lie shifted inside `to`, and are recorded
+    // as pieces.
+    void follow_move(window_handle wnd, const rect& from, const rect& to);
     const std::vector<rect>& places() const { return places_; }
     const std::vector<carried_piece>& carried() const { return carried_; }
     void clear() {

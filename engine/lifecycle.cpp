@@ -53,33 +53,35 @@ void mascot::repaint_all() {
         // was saved: the healing below takes what shows at the place now,
         // and may take pixels of the carried copy in.
         for (const carried_piece& piece : drawn_.carried())
-            if (!put_back_carried(piece)) {
-                state.repaint_rect = piece.at;
-                desk.invalidate(state.repaint_rect);
-            }
+            put_back_carried(piece);
         // The background goes back over the sprite: then nothing of it is
         // left on the screen, however late the windows below repaint (a
         // program that does not respond repaints nothing until it does
         // again). It takes in what the windows painted there since the last
         // frame, so that none of it is undone, and with it every pixel there
-        // is what the windows show: nothing needs repainting. Not where
-        // another window has come in front, though: what it shows there is no
-        // background of the sprite's. It paints by itself what it did not
-        // show before, but not what it showed already, where the sprite may
-        // lie over it too: it alone repaints its part.
+        // is what the windows show: nothing needs repainting.
         if (sprite_drawn) {
-            const window_handle front = desk.foreground_window();
-            rect in_front{};
-            if (front != state.last_wnd)
-                read_window_rect(desk, front, in_front);
+            const std::vector<placed_window> over = windows_over_the_place();
+            std::vector<rect> parts{*pic_bg_at_};
+            for (const placed_window& w : over)
+                parts = cut_away(parts, w.bounds);
             put_back = true;
-            for (const rect& part : parts_outside(*pic_bg_at_, in_front)) {
+            for (const rect& part : parts) {
                 heal_background(part);
                 put_back = put_background_back(part) && put_back;
             }
-            const std::optional<rect> covered = overlap(*pic_bg_at_, in_front);
-            if (put_back && covered)
-                desk.invalidate_window(front, *covered);
+            // Where such a window lies, it paints by itself what it did not
+            // show before; where the frame still shows, it alone repaints.
+            for (std::size_t i = 0; put_back && i < over.size(); ++i) {
+                std::vector<rect> its{};
+                if (const std::optional<rect> part = overlap(*pic_bg_at_, over[i].bounds))
+                    its.push_back(*part);
+                for (std::size_t above = 0; above < i; ++above)
+                    its = cut_away(its, over[above].bounds);
+                for (const rect& part : its)
+                    if (frame_still_shows(part))
+                        desk.invalidate_window(over[i].wnd, part);
+            }
         }
     }
     // Where the sprite was drawn and no background could go back, every
@@ -90,6 +92,23 @@ void mascot::repaint_all() {
             desk.invalidate(state.repaint_rect);
         }
     drawn_.clear();
+}
+
+std::vector<placed_window> mascot::windows_over_the_place() {
+    desktop& desk = services_.desk;
+    std::vector<placed_window> over;
+    // A window that came in front has painted over the sprite, or is about
+    // to: what it shows there is no background of the sprite's.
+    const window_handle front = desk.foreground_window();
+    rect in_front{};
+    if (front != state.last_wnd && read_window_rect(desk, front, in_front))
+        over.push_back({front, in_front});
+    // The target where it moved to shows its own pixels, which follow it
+    // (under Wine a moment after its rectangle did), not those saved there.
+    if (state.target_wnd != 0 && state.target_wnd == state.last_wnd &&
+        state.target_rect != state.last_rect)
+        over.push_back({state.target_wnd, state.target_rect});
+    return over;
 }
 
 } // namespace nuppel

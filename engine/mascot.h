@@ -112,14 +112,30 @@ private:
     // The pixels of pic_bg for `part` of the place they were saved from
     // back onto the screen. False when pic_bg holds nothing for the place.
     bool put_background_back(const rect& part);
+    // The windows that now lie over a part of pic_bg's place and show their
+    // own pixels there, not the saved background: the window in front if it
+    // is another than the last target, and the target where it moved to;
+    // the one in front first.
+    std::vector<placed_window> windows_over_the_place();
+    // Some pixel of `part` of pic_bg's place where the frame last put there
+    // differs from the background still shows that frame: nothing has
+    // painted over it there. Uses pic_work.
+    bool frame_still_shows(const rect& part);
     // Where the screen at the piece still shows the frame last put at
     // pic_bg's place, moved as the window moved, the window carried it
     // along unpainted: there the pixels it had under the sprite, from
     // pic_bg and moved the same way, go back onto the screen, without
-    // waiting on its program. Elsewhere it has painted since, and keeps
-    // what it painted. Uses pic_work. False when pic_bg holds nothing for
-    // the place the piece came from.
-    bool put_back_carried(const carried_piece& piece);
+    // waiting on its program. Where it shows those pixels already, the
+    // window has repainted them. Where it shows neither, the window painted
+    // something else there, or its move has not reached the screen yet
+    // (under Wine the window's own process moves its pixels, a moment after
+    // its rectangle changed): the window is asked to repaint the piece,
+    // which it does after its move. So it is too where pic_bg holds nothing
+    // for the place the piece came from. Uses pic_work.
+    void put_back_carried(const carried_piece& piece);
+    // The put-back of put_back_carried; false where the piece, or a part of
+    // it, shows neither the window's pixels nor the frame moved along.
+    bool restore_carried(const carried_piece& piece);
     void compositeframe(surface& sheet, std::int32_t sx, std::int32_t w, std::int32_t h);
     void perch_first_placement();
     // Moves the hidden perch window off every monitor; until the next first

@@ -162,7 +162,7 @@ void mascot::tick() {
         // A target that moved took the pixels over it along, a piece of the
         // sprite with them.
         if (s.target_wnd == s.last_wnd)
-            drawn_.follow_move(s.last_rect, s.target_rect);
+            drawn_.follow_move(s.target_wnd, s.last_rect, s.target_rect);
         repaint_all();
         // Our own windows repaint what the wipe invalidated. A handler run
         // there may send the character away: then this tick ends here.

@@ -15,9 +15,8 @@ void mascot::follow_windows_under_sprite(const rect& place) {
         rect now{};
         if (!desk.window_rect(w.wnd, now))
             return true; // closed: the place it left repaints by itself
-        if (const std::optional<carried_piece> piece = carried_part(place, w.bounds, now);
-            piece && !put_back_carried(*piece))
-            desk.invalidate_window(w.wnd, piece->at);
+        if (const std::optional<carried_piece> piece = carried_part(place, w.wnd, w.bounds, now))
+            put_back_carried(*piece);
         w.bounds = now;
         return false;
     });

@@ -15,7 +15,8 @@ namespace nuppel {
 
 void PrintTo(const carried_piece& p, std::ostream* os) {
     PrintTo(p.at, os);
-    *os << " moved by " << p.dx << ", " << p.dy;
+    *os << " moved by " << p.dx << ", " << p.dy << " with window 0x" << std::hex << p.wnd
+        << std::dec;
 }
 
 namespace test {
@@ -55,17 +56,18 @@ TEST(drawn_places, a_move_carries_the_part_over_the_window_along) {
     d.add(sprite);
     EXPECT_EQ(d.places(), std::vector<rect>{sprite}) << "one place, drawn twice";
 
-    d.follow_move({50, 150, 400, 500}, {50, 150, 450, 500}); // only its right edge moved
+    constexpr window_handle w = 0x10020;
+    d.follow_move(w, {50, 150, 400, 500}, {50, 150, 450, 500}); // only its right edge moved
     EXPECT_TRUE(d.carried().empty());
     // Rows 150 to 223 lay over the window; it went 30 right and 20 down.
-    d.follow_move({50, 150, 400, 500}, {80, 170, 430, 520});
-    const carried_piece piece{{130, 170, 192, 244}, 30, 20};
+    d.follow_move(w, {50, 150, 400, 500}, {80, 170, 430, 520});
+    const carried_piece piece{{130, 170, 192, 244}, 30, 20, w};
     EXPECT_EQ(d.carried(), std::vector<carried_piece>{piece});
     EXPECT_EQ(d.places(), std::vector<rect>{sprite});
     // A window the sprite never lay over carries nothing; a carried copy is
     // not carried further, and the same move seen again adds nothing.
-    d.follow_move({300, 300, 400, 400}, {0, 0, 100, 100});
-    d.follow_move({50, 150, 400, 500}, {80, 170, 430, 520});
+    d.follow_move(w, {300, 300, 400, 400}, {0, 0, 100, 100});
+    d.follow_move(w, {50, 150, 400, 500}, {80, 170, 430, 520});
     EXPECT_EQ(d.carried(), std::vector<carried_piece>{piece});
     d.clear();
     EXPECT_TRUE(d.places().empty());
@@ -77,13 +79,13 @@ TEST(drawn_places, a_move_to_the_ends_of_the_coordinates_does_not_overflow) {
     drawn_places d;
     d.add(corner);
     // Shifted beyond the end, the copy is clamped to nothing.
-    d.follow_move({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+    d.follow_move(1, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
                   {INT32_MAX - 1, INT32_MAX - 1, INT32_MAX, INT32_MAX});
     EXPECT_TRUE(d.carried().empty());
     // Shifted by INT32_MIN on both axes: INT32_MAX - 10 + INT32_MIN = -11.
-    d.follow_move({0, 0, INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN, 0, 0});
+    d.follow_move(1, {0, 0, INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN, 0, 0});
     EXPECT_EQ(d.carried(), (std::vector<carried_piece>{
-                               {{-11, -11, -1, -1}, std::int64_t{INT32_MIN}, INT32_MIN}}));
+                               {{-11, -11, -1, -1}, std::int64_t{INT32_MIN}, INT32_MIN, 1}}));
 }
 
 } // namespace

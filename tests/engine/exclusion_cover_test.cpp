@@ -3,7 +3,6 @@
 #include <ostream>
 #include <vector>
 
-#include "ports/arithmetic.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace nuppel::test {
@@ -91,17 +90,18 @@ class covered_test : public on_target, public testing::WithParamInterface<cover_
 // or it spans them; every comparison strict.
 TEST_P(covered_test, an_excluded_window_over_the_sprite_wipes_it_once_and_draws_nothing) {
     const cover_case& c = GetParam();
-    const window_handle e = add_front(c.window, "", sim::solid(0x00603060));
+    add_front(c.window, "", sim::solid(0x00603060));
     const int repaints = desk.invalidate_calls();
     const std::size_t window_repaints = desk.windows_invalidated().size();
     tick();
 
     EXPECT_EQ(m->state.covered, c.covered ? 1 : 0);
     if (c.covered) {
-        // The excluded window alone repaints its part of the sprite's place.
+        // The excluded window has painted over its part of the sprite's
+        // place by itself, and the rest has its background back: no window
+        // is asked to repaint.
         EXPECT_EQ(invalidated_since(repaints), std::vector<rect>{});
-        EXPECT_EQ(windows_invalidated_since(window_repaints),
-                  (std::vector<placed_window>{{e, *overlap(sprite_rect, c.window)}}));
+        EXPECT_EQ(windows_invalidated_since(window_repaints), std::vector<placed_window>{});
         EXPECT_EQ(m->fields.frame1, 1) << "nothing is drawn";
         EXPECT_TRUE(screen_clean_except()) << "the sprite is wiped";
     } else {
@@ -135,7 +135,7 @@ TEST_F(on_target,
     const int dcs = gfx.screen_dc_gets();
     tick(3);
     EXPECT_EQ(desk.invalidate_calls(), repaints);
-    EXPECT_EQ(desk.windows_invalidated().size(), window_repaints + 1) << "its part, once";
+    EXPECT_EQ(desk.windows_invalidated().size(), window_repaints);
     EXPECT_EQ(gfx.screen_dc_gets(), dcs + 1) << "the wipe's write-back, and no draw";
     EXPECT_EQ(m->fields.covered_ticks, 3);
     EXPECT_EQ(m->fields.frame1, 1) << "no pose routine ran";
@@ -151,13 +151,13 @@ TEST_F(on_target,
     // Covered again, then the target itself comes back to the front.
     desk.set_bounds(e, {300, 200, 500, 400});
     tick();
-    EXPECT_EQ(desk.windows_invalidated().size(), window_repaints + 2);
+    EXPECT_EQ(gfx.screen_dc_gets(), dcs + 3) << "a wipe again, after one draw";
     front(a);
     tick();
     EXPECT_EQ(m->state.covered, 0);
     // Over A, and above A over the excluded window, which still lies there.
     EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 2));
-    EXPECT_EQ(desk.windows_invalidated().size(), window_repaints + 2);
+    EXPECT_EQ(desk.windows_invalidated().size(), window_repaints);
     EXPECT_EQ(desk.invalidate_calls(), repaints);
 }
 

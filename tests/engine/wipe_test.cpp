@@ -4,11 +4,9 @@
 // window is asked to repaint but one that came in front over the sprite;
 // the sprite is placed afresh only once the windows have had a moment to
 // repaint what a change uncovered.
-#include <optional>
 #include <ostream>
 #include <vector>
 
-#include "ports/arithmetic.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace nuppel::test {
@@ -38,16 +36,14 @@ TEST_P(wipe_on, the_sprite_goes_at_once_and_nothing_else_repaints) {
     // Drawn on the screen by someone else, far from the sprite.
     constexpr std::uint32_t theirs = 0x00ABCDEF;
     desk.screen().at(5, 700) = theirs;
-    const window_handle w = add_front(GetParam().window, GetParam().title, sim::noise(73));
+    add_front(GetParam().window, GetParam().title, sim::noise(73));
     fire_tick();
 
-    // The saved background, healed, is what the windows show: no window is
-    // asked to repaint, but for the one in front over the sprite, its part.
+    // The saved background, healed, is what the windows show, and the new
+    // window has painted over the sprite by itself: no window is asked to
+    // repaint.
     EXPECT_EQ(invalidated_since(repaints), std::vector<rect>{});
-    std::vector<placed_window> in_front_repaints;
-    if (const std::optional<rect> part = overlap(sprite_rect, GetParam().window))
-        in_front_repaints.push_back({w, *part});
-    EXPECT_EQ(windows_invalidated_since(window_repaints), in_front_repaints);
+    EXPECT_EQ(windows_invalidated_since(window_repaints), std::vector<placed_window>{});
     // Before any window there repaints: the saved background is back, but
     // for where the window that came in front lies, which keeps its pixels.
     const rect in_front = GetParam().window;
@@ -135,8 +131,9 @@ TEST_F(wipe, a_window_behind_that_moves_leaves_no_copy_of_the_sprite) {
 
 // The window behind the target, under the sprite's upper rows, comes to the
 // front: it paints what the target hid of it, not its part that showed
-// already, where the sprite lay over it too. It alone is asked to repaint
-// its part of the sprite's place, and nothing of the sprite is left on it.
+// already, where the sprite lay over it too and still shows. It alone is
+// asked to repaint its part of the sprite's place, and nothing of the
+// sprite is left on it.
 TEST_F(wipe, a_window_behind_that_comes_to_the_front_repaints_its_part_of_the_place) {
     restart();
     const window_handle behind = add_window({300, 150, 700, 450}, "Behind", sim::noise(5));
@@ -187,6 +184,23 @@ TEST_F(wipe, a_target_moved_with_the_sprite_on_it_loses_the_piece_it_carried) {
     tick(); // mleft = 240 + floor(0.5 * (400 - 62)) = 409, mtop = 330 - 74 = 256
     EXPECT_TRUE(sprite_on_screen(409, 256, art1, 1));
     EXPECT_TRUE(screen_clean_except(rect{409, 256, 471, 380}));
+}
+
+// Under Wine the window's own process moves its pixels, a moment after its
+// rectangle changed: the tick can see the target moved before its pixels
+// reach the screen, and the move can land in the middle of the wipe, after
+// its look at the piece and before the background goes back, taking the
+// sprite along. The piece showed neither the window's pixels nor the
+// frame: the window is asked to repaint it, and does so after its move.
+TEST_F(wipe, a_target_whose_pixels_move_late_loses_the_piece_it_carried_too) {
+    gfx.before_next_screen_write(desk.move_then_carry(a, {240, 330, 640, 730}));
+    fire_tick();
+    const rect carried{409, 330, 471, 380};
+    EXPECT_EQ(windows_invalidated_since(window_repaints),
+              (std::vector<placed_window>{{a, carried}}));
+    EXPECT_EQ(invalidated_since(repaints), std::vector<rect>{});
+    desk.run_message_loop();
+    EXPECT_TRUE(screen_clean_except()) << "nothing of the sprite anywhere";
 }
 
 } // namespace
