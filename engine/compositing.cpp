@@ -145,7 +145,11 @@ bool mascot::heal_background(const rect& part) {
     std::uint32_t* background = pic_bg_->bits();
     if (!screen || !shown || !background)
         return false;
-    const rect& target = state.target_rect;
+    // The target's rectangle, and where it was before a change: what it
+    // uncovered by moving is painted by the windows below.
+    const auto in = [](const rect& r, std::int64_t x, std::int64_t y) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    };
     bool beside_the_target = false;
     for (std::int32_t y = v + on->v; y < v + on->v + on->h; ++y)
         for (std::int32_t x = u + on->u; x < u + on->u + on->w; ++x) {
@@ -155,9 +159,10 @@ bool mascot::heal_background(const rect& part) {
                 continue;
             background[i] = screen[i];
             const std::int64_t sx = std::int64_t{at.left} + x, sy = std::int64_t{at.top} + y;
-            beside_the_target = beside_the_target || sx < target.left || sx >= target.right ||
-                                sy < target.top || sy >= target.bottom;
+            beside_the_target = beside_the_target ||
+                                (!in(state.target_rect, sx, sy) && !in(state.last_rect, sx, sy));
         }
+    painted_beside_ = painted_beside_ || beside_the_target;
     return beside_the_target;
 }
 

@@ -114,6 +114,7 @@ bool mascot::draw_edge_pose(const pose_geometry& p, surface& sheet, std::int32_t
     if (placing || pic_bg_at_ != here) {
         grabscreen(*pic_bg_, p.w, p.h); // before anything of ours is drawn here
         pic_bg_at_ = here;
+        painted_beside_ = false;
         under_sprite_ = services_.desk.windows_at(here);
     } else {
         follow_windows_under_sprite(here);

@@ -84,14 +84,15 @@ void mascot::repaint_all() {
             }
         }
     }
-    // Where the sprite was drawn and no background could go back, every
-    // window there repaints.
+    // Where the sprite was drawn and no background could go back, or may
+    // hold what no window shows, every window there repaints.
     for (const rect& place : drawn_.places())
-        if (!put_back || place != *pic_bg_at_) {
+        if (!put_back || place != *pic_bg_at_ || painted_beside_) {
             state.repaint_rect = place;
             desk.invalidate(state.repaint_rect);
         }
     drawn_.clear();
+    painted_beside_ = false;
 }
 
 std::vector<placed_window> mascot::windows_over_the_place() {

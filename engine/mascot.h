@@ -102,7 +102,7 @@ private:
     // window has painted since: what it painted is the background now, and
     // goes into pic_bg. For `part` of pic_bg's place, and only its part on
     // the screen. Uses pic_work. True when a window painted there outside
-    // the target's rectangle.
+    // the target's rectangle (and outside where it was before a change).
     bool heal_background(const rect& part);
     // A window that lay under the sprite at `place` and has moved since took
     // the sprite's pixels over it along (Wine moves a window's pixels as the
@@ -175,6 +175,13 @@ private:
     // other than the target painted there (a window may have come under the
     // sprite). The target's own moves are changes of target.
     std::vector<placed_window> under_sprite_;
+    // Since the placement something beside the target painted under the
+    // sprite: a window there, or another program drawing straight onto the
+    // screen, as a second copy of this one does. What was healed in may then
+    // be pixels that no window shows any more (the other copy's sprite, or
+    // ours as it saved and put it back), so the wipe has the windows there
+    // repaint the place after the background went back.
+    bool painted_beside_ = false;
     bool perch_loaded_ = false;
     // Parked by the program, not placed since: its position is the program's,
     // never one to store. Not read off the position, which may be the user's

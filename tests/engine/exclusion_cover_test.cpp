@@ -152,13 +152,16 @@ TEST_F(on_target,
     desk.set_bounds(e, {300, 200, 500, 400});
     tick();
     EXPECT_EQ(gfx.screen_dc_gets(), dcs + 3) << "a wipe again, after one draw";
+    // The desktop painted beside the target under the sprite when the window
+    // went: the windows there repaint the place after the wipe.
+    EXPECT_EQ(invalidated_since(repaints), std::vector<rect>{sprite_rect});
     front(a);
     tick();
     EXPECT_EQ(m->state.covered, 0);
     // Over A, and above A over the excluded window, which still lies there.
     EXPECT_TRUE(sprite_on_screen(sprite_x, sprite_y, art1, 2));
     EXPECT_EQ(desk.windows_invalidated().size(), window_repaints);
-    EXPECT_EQ(desk.invalidate_calls(), repaints);
+    EXPECT_EQ(desk.invalidate_calls(), repaints + 1);
 }
 
 // A change of the target during a covered run resets the pose; until the next

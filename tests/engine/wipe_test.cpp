@@ -151,6 +151,31 @@ TEST_F(wipe, a_window_behind_that_comes_to_the_front_repaints_its_part_of_the_pl
     EXPECT_TRUE(screen_clean_except()) << "nothing of the sprite on it";
 }
 
+// Another program draws straight onto the screen over the sprite's upper
+// rows, above the target, and later wipes its drawing with what it saved
+// there, a frame of ours, as a second copy of this program does: the healed
+// background then holds pixels that no window shows. Once something beside
+// the target has painted under the sprite, the wipe has the windows there
+// repaint the place, and no trace of either drawing is left.
+TEST_F(wipe, after_another_program_drew_beside_the_target_the_windows_repaint_the_place) {
+    const rect theirs{sprite_x, sprite_y, sprite_x + 30, sprite_y + 40};
+    const framebuffer before_theirs = desk.screen();
+    for (std::int32_t y = theirs.top; y < theirs.bottom; ++y)
+        for (std::int32_t x = theirs.left; x < theirs.right; ++x)
+            desk.screen().at(x, y) = 0x00123456;
+    tick(); // frame 1, over their drawing
+    // They wipe theirs with what they saved: frame 0 of ours.
+    for (std::int32_t y = theirs.top; y < theirs.bottom; ++y)
+        for (std::int32_t x = theirs.left; x < theirs.right; ++x)
+            desk.screen().at(x, y) = before_theirs.at(x, y);
+    tick(); // frame 2
+    add_front(target_b, "Other", sim::noise(73));
+    fire_tick();
+    EXPECT_EQ(invalidated_since(repaints), std::vector<rect>{sprite_rect});
+    desk.run_message_loop();
+    EXPECT_TRUE(screen_clean_except()) << "nothing drawn is left at the old place";
+}
+
 // Watching the windows under the sprite costs one rectangle query for each
 // of them that is not the target, and nothing over the bare desktop. A
 // window that comes under the sprite paints there, and is watched from the
