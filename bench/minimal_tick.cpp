@@ -2,12 +2,14 @@
 // window whose timer makes the calls of nuppel.exe's steady tick on a
 // window's top edge and nothing else. It reads the foreground window as the
 // tick does (its title, its dialog procedure, its rectangle), takes the
-// screen's DC and makes the copies of a seated draw at one place: the saved
-// background back onto the screen, the screen grabbed, the two masked
-// composites, the copy into the presented picture, that picture onto the
-// screen. The sheet and the surfaces are nuppel.exe's own, so every copy
-// converts the same pixel formats. No repaint, no perch, no settings: what
-// nuppel.exe spends beyond this program is what its own work could still save.
+// screen's DC and makes the copies of a seated draw at one place: the screen
+// read back (where nuppel.exe sees what the windows painted since its last
+// frame), the saved background under the frame, the two masked composites,
+// the copy into the presented picture, that picture onto the screen. The
+// sheet and the surfaces are nuppel.exe's own, so every copy converts the same
+// pixel formats. No comparison of what was read, no repaint, no perch, no
+// settings: what nuppel.exe spends beyond this program is what its own work
+// could still save.
 #include <windows.h>
 
 #include <cstdint>
@@ -69,8 +71,8 @@ private:
             gfx_.bitblt(bg_->dc(), 0, 0, seated_w, seated_h, screen, x_, y_, raster_op::srccopy);
         }
         const std::int32_t sx = seated_w * frame_;
-        gfx_.bitblt(screen, x_, y_, seated_w, seated_h, bg_->dc(), 0, 0, raster_op::srccopy);
         gfx_.bitblt(work_->dc(), 0, 0, seated_w, seated_h, screen, x_, y_, raster_op::srccopy);
+        gfx_.bitblt(work_->dc(), 0, 0, seated_w, seated_h, bg_->dc(), 0, 0, raster_op::srccopy);
         gfx_.bitblt(work_->dc(), 0, 0, seated_w, seated_h, sheet_->dc(), sx, seated_h,
                     raster_op::srcerase);
         gfx_.bitblt(work_->dc(), 0, 0, seated_w, seated_h, sheet_->dc(), sx, 0,
