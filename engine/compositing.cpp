@@ -44,14 +44,31 @@ void mascot::put_back_carried(const carried_piece& piece) {
         services_.desk.invalidate_window(piece.wnd, piece.at);
 }
 
-bool mascot::restore_carried(const carried_piece& piece) {
-    if (!pic_bg_at_)
-        return false;
+bool mascot::surfaces_fit_the_place() const {
     const rect& at = *pic_bg_at_;
     const std::int32_t w = pic_bg_->width(), h = pic_bg_->height();
-    if (std::int64_t{at.right} - at.left != w || std::int64_t{at.bottom} - at.top != h ||
-        mainpic_->width() != w || mainpic_->height() != h)
+    return std::int64_t{at.right} - at.left == w && std::int64_t{at.bottom} - at.top == h &&
+           mainpic_->width() == w && mainpic_->height() == h;
+}
+
+std::optional<block_part> mascot::read_screen_back(const rect& area, std::int32_t u,
+                                                   std::int32_t v) {
+    auto on = part_inside(services_.desk.virtual_screen(), area.left, area.top,
+                          area.right - area.left, area.bottom - area.top);
+    if (!on)
+        return std::nullopt;
+    on->u += u;
+    on->v += v;
+    pic_work_->set_size(pic_bg_->width(), pic_bg_->height());
+    services_.gfx.bitblt(pic_work_->dc(), on->u, on->v, on->w, on->h, state.screen_dc, on->x, on->y,
+                         raster_op::srccopy);
+    return on;
+}
+
+bool mascot::restore_carried(const carried_piece& piece) {
+    if (!pic_bg_at_ || !surfaces_fit_the_place())
         return false;
+    const rect& at = *pic_bg_at_;
     // Where the piece lay when the frame was put there: within the place.
     const std::int64_t pw = std::int64_t{piece.at.right} - piece.at.left;
     const std::int64_t ph = std::int64_t{piece.at.bottom} - piece.at.top;
@@ -59,24 +76,19 @@ bool mascot::restore_carried(const carried_piece& piece) {
     if (pw <= 0 || ph <= 0 || from_left < at.left || from_top < at.top ||
         from_left + pw > at.right || from_top + ph > at.bottom)
         return false;
-    const auto on = part_inside(services_.desk.virtual_screen(), piece.at.left, piece.at.top,
-                                static_cast<std::int32_t>(pw), static_cast<std::int32_t>(ph));
+    const auto on = read_screen_back(piece.at, static_cast<std::int32_t>(from_left - at.left),
+                                     static_cast<std::int32_t>(from_top - at.top));
     if (!on)
         return true; // none of it is on the screen
-    // The on-screen part's offsets in the place's surfaces.
-    const std::int32_t u = static_cast<std::int32_t>(from_left - at.left) + on->u;
-    const std::int32_t v = static_cast<std::int32_t>(from_top - at.top) + on->v;
-    pic_work_->set_size(w, h);
-    services_.gfx.bitblt(pic_work_->dc(), u, v, on->w, on->h, state.screen_dc, on->x, on->y,
-                         raster_op::srccopy);
     std::uint32_t* screen = pic_work_->bits();
     const std::uint32_t* shown = mainpic_->bits();
     const std::uint32_t* background = pic_bg_->bits();
     if (!screen || !shown || !background)
         return false;
+    const std::int32_t w = pic_bg_->width();
     bool restored = false, settled = true;
-    for (std::int32_t y = v; y < v + on->h; ++y)
-        for (std::int32_t x = u; x < u + on->w; ++x) {
+    for (std::int32_t y = on->v; y < on->v + on->h; ++y)
+        for (std::int32_t x = on->u; x < on->u + on->w; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
                                   static_cast<std::size_t>(x);
             if (((screen[i] ^ background[i]) & colour_bits) == 0)
@@ -89,33 +101,26 @@ bool mascot::restore_carried(const carried_piece& piece) {
             restored = true;
         }
     if (restored)
-        services_.gfx.bitblt(state.screen_dc, on->x, on->y, on->w, on->h, pic_work_->dc(), u, v,
-                             raster_op::srccopy);
+        services_.gfx.bitblt(state.screen_dc, on->x, on->y, on->w, on->h, pic_work_->dc(), on->u,
+                             on->v, raster_op::srccopy);
     return settled;
 }
 
 bool mascot::frame_still_shows(const rect& part) {
-    const rect& at = *pic_bg_at_;
-    const std::int32_t w = pic_bg_->width(), h = pic_bg_->height();
-    if (std::int64_t{at.right} - at.left != w || std::int64_t{at.bottom} - at.top != h ||
-        mainpic_->width() != w || mainpic_->height() != h)
+    if (!surfaces_fit_the_place())
         return true;
-    // `part` lies within `at`, so its offsets there and its size fit.
-    const std::int32_t u = part.left - at.left, v = part.top - at.top;
-    const auto on = part_inside(services_.desk.virtual_screen(), part.left, part.top,
-                                part.right - part.left, part.bottom - part.top);
+    const rect& at = *pic_bg_at_;
+    const auto on = read_screen_back(part, part.left - at.left, part.top - at.top);
     if (!on)
         return false;
-    pic_work_->set_size(w, h);
-    services_.gfx.bitblt(pic_work_->dc(), u + on->u, v + on->v, on->w, on->h, state.screen_dc,
-                         on->x, on->y, raster_op::srccopy);
     const std::uint32_t* screen = pic_work_->bits();
     const std::uint32_t* shown = mainpic_->bits();
     const std::uint32_t* background = pic_bg_->bits();
     if (!screen || !shown || !background)
         return true;
-    for (std::int32_t y = v + on->v; y < v + on->v + on->h; ++y)
-        for (std::int32_t x = u + on->u; x < u + on->u + on->w; ++x) {
+    const std::int32_t w = pic_bg_->width();
+    for (std::int32_t y = on->v; y < on->v + on->h; ++y)
+        for (std::int32_t x = on->u; x < on->u + on->w; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
                                   static_cast<std::size_t>(x);
             if (((shown[i] ^ background[i]) & colour_bits) != 0 &&
@@ -126,20 +131,12 @@ bool mascot::frame_still_shows(const rect& part) {
 }
 
 bool mascot::heal_background(const rect& part) {
-    const rect& at = *pic_bg_at_;
-    const std::int32_t w = pic_bg_->width(), h = pic_bg_->height();
-    if (std::int64_t{at.right} - at.left != w || std::int64_t{at.bottom} - at.top != h ||
-        mainpic_->width() != w || mainpic_->height() != h)
+    if (!surfaces_fit_the_place())
         return false;
-    // `part` lies within `at`, so its offsets there and its size fit.
-    const std::int32_t u = part.left - at.left, v = part.top - at.top;
-    const auto on = part_inside(services_.desk.virtual_screen(), part.left, part.top,
-                                part.right - part.left, part.bottom - part.top);
+    const rect& at = *pic_bg_at_;
+    const auto on = read_screen_back(part, part.left - at.left, part.top - at.top);
     if (!on)
         return false;
-    pic_work_->set_size(w, h);
-    services_.gfx.bitblt(pic_work_->dc(), u + on->u, v + on->v, on->w, on->h, state.screen_dc,
-                         on->x, on->y, raster_op::srccopy);
     const std::uint32_t* screen = pic_work_->bits();
     const std::uint32_t* shown = mainpic_->bits();
     std::uint32_t* background = pic_bg_->bits();
@@ -150,9 +147,10 @@ bool mascot::heal_background(const rect& part) {
     const auto in = [](const rect& r, std::int64_t x, std::int64_t y) {
         return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
     };
+    const std::int32_t w = pic_bg_->width();
     bool beside_the_target = false;
-    for (std::int32_t y = v + on->v; y < v + on->v + on->h; ++y)
-        for (std::int32_t x = u + on->u; x < u + on->u + on->w; ++x) {
+    for (std::int32_t y = on->v; y < on->v + on->h; ++y)
+        for (std::int32_t x = on->u; x < on->u + on->w; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
                                   static_cast<std::size_t>(x);
             if (((screen[i] ^ shown[i]) & colour_bits) == 0)

@@ -9,6 +9,7 @@
 
 #include "engine/drawn_places.h"
 #include "engine/mascot_state.h"
+#include "ports/arithmetic.h"
 #include "ports/clock.h"
 #include "ports/desktop.h"
 #include "ports/graphics.h"
@@ -136,6 +137,13 @@ private:
     // The put-back of put_back_carried; false where the piece, or a part of
     // it, shows neither the window's pixels nor the frame moved along.
     bool restore_carried(const carried_piece& piece);
+    // pic_bg and mainpic hold pic_bg's place whole: the comparisons of the
+    // screen there with the frame and the background can be made.
+    bool surfaces_fit_the_place() const;
+    // What the screen shows of `area` (the part of it on the screen) goes
+    // into pic_work, `area`'s top-left at (u, v) there: where it landed (u
+    // and v are pic_work's), or none when none of `area` is on the screen.
+    std::optional<block_part> read_screen_back(const rect& area, std::int32_t u, std::int32_t v);
     void compositeframe(surface& sheet, std::int32_t sx, std::int32_t w, std::int32_t h);
     void perch_first_placement();
     // Moves the hidden perch window off every monitor; until the next first
