@@ -9,6 +9,7 @@ Wine's, not the screenshots'."""
 import logging
 
 from nuppel_e2e import images, nuppel
+from nuppel_e2e.harness import rect_arg
 from nuppel_e2e.polling import wait_for
 from nuppel_e2e.sprites import PERCH_SHEET, SEATED
 
@@ -27,10 +28,6 @@ WM_SYSCOMMAND, SC_MAXIMIZE, SC_RESTORE = 0x112, 0xF030, 0xF120
 # draw, so the tick that sees it is most of a second away: a second later
 # would be well past the bound.
 WORST_MS = 1500
-
-
-def rect_arg(rect):
-    return ",".join(map(str, rect))
 
 
 def band_above(rect):
