@@ -41,6 +41,21 @@ def wait_perch_at(d, place, seconds=6):
     return wait_for(f"the perch at {place}, its full size", seconds, lambda: nuppel.perch_at(d, place))
 
 
+def taskbar_top(d):
+    return d.h.record("find-window", class_="Shell_TrayWnd", visible=True).rect[1]
+
+
+def perched_at_the_default(d):
+    """The perch up at its default place, showing the figure over the screen
+    behind it (its rows over the taskbar left out); the background shot and
+    that place."""
+    bg, _ = perch_up(d)
+    want = nuppel.default_perch_position(d)
+    wait_perch_at(d, want)
+    wait_figure(d, 4, bg.image, want, only_above=taskbar_top(d))
+    return bg, want
+
+
 def wait_figure(d, seconds, bg, place, only_above=None):
     """The perch at PLACE shows the seated figure over the screen behind it."""
     return nuppel.wait_sprite(d, seconds, PERCH_SHEET, bg, (place[0],) * 2, (place[1],) * 2, (PERCH_FRAME,), only_above)
@@ -57,8 +72,7 @@ def test_maximized_window_sends_it_to_the_perch(desktop):
     # It shows the screen behind it with the seated figure over it. Its
     # lowest rows lie over the taskbar, whose notification area has gained
     # nuppel's icon since the background was taken: those rows are left out.
-    bar_top = d.h.record("find-window", class_="Shell_TrayWnd", visible=True).rect[1]
-    wait_figure(d, 4, bg.image, want, only_above=bar_top)
+    wait_figure(d, 4, bg.image, want, only_above=taskbar_top(d))
     d.screenshot("perch")
 
 
@@ -284,7 +298,7 @@ def test_shows_only_its_two_frames_over_what_lies_below(desktop):
     nuppel.start(d)
     want = nuppel.default_perch_position(d)
     wait_perch_at(d, want)
-    bar_top = d.h.record("find-window", class_="Shell_TrayWnd", visible=True).rect[1]
+    bar_top = taskbar_top(d)
     looks = []
 
     def two_changes_seen():
@@ -311,11 +325,8 @@ def test_comes_back_over_another_programs_window(desktop):
     counts as first of the always-on-top windows: within a tick or two the
     perch is on the screen again."""
     d = desktop
-    bg, _ = perch_up(d)
-    want = nuppel.default_perch_position(d)
-    wait_perch_at(d, want)
-    bar_top = d.h.record("find-window", class_="Shell_TrayWnd", visible=True).rect[1]
-    wait_figure(d, 4, bg.image, want, only_above=bar_top)
+    bg, want = perched_at_the_default(d)
+    bar_top = taskbar_top(d)
 
     d.wine(["notepad"], output="notepad.out")
     wait_for("Wine's notepad in front", 20, lambda: d.h.record("foreground")["class"] == "Notepad")
@@ -339,7 +350,7 @@ def test_shows_what_lies_below_once_the_window_there_goes(desktop, goes):
     d.h("open", title=strip, rect="0,0,1024,200")
     bare = d.screenshot("without-the-window")
     want = nuppel.default_perch_position(d)
-    bar_top = d.h.record("find-window", class_="Shell_TrayWnd", visible=True).rect[1]
+    bar_top = taskbar_top(d)
     below = "下のウィンドウ"
     below_rect = (want[0] - 40, want[1] - 40, want[0] + 150, bar_top)
     d.h("open", title=below, rect=rect_arg(below_rect), color="2060c0", noactivate=True)
@@ -364,11 +375,8 @@ def test_stays_above_a_window_that_comes_to_the_front_while_it_talks(desktop):
     once the box is closed, and the box and the activation stay as they
     are."""
     d = desktop
-    bg, _ = perch_up(d)
-    want = nuppel.default_perch_position(d)
-    wait_perch_at(d, want)
-    bar_top = d.h.record("find-window", class_="Shell_TrayWnd", visible=True).rect[1]
-    wait_figure(d, 4, bg.image, want, only_above=bar_top)
+    bg, want = perched_at_the_default(d)
+    bar_top = taskbar_top(d)
     d.xdotool("mousemove", want[0] + 54, want[1] + 46, "click", 1)
     d.h("wait-window", title=TALK_TITLE, visible=True, timeout=5000)
     # Another maximized window of the same colour: the perch shows over it

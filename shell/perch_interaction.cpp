@@ -79,12 +79,8 @@ void perch_interaction::on_mouse_move(int buttons) {
     // hand it one of the loop's own mouse moves: no second loop inside it.
     if ((buttons & 1) == 0 || dragging_)
         return;
-    if (engine_.ticking()) {
-        if (waiting_ == input::none)
-            waiting_ = input::drag;
-        return;
-    }
-    drag();
+    if (!waits_for_the_tick(input::drag))
+        drag();
 }
 
 void perch_interaction::drag() {
@@ -124,12 +120,17 @@ void perch_interaction::save_while_perched() {
 }
 
 void perch_interaction::on_click() {
-    if (engine_.ticking()) {
-        if (waiting_ == input::none)
-            waiting_ = input::click;
-        return;
-    }
-    talk();
+    if (!waits_for_the_tick(input::click))
+        talk();
+}
+
+bool perch_interaction::waits_for_the_tick(input what) {
+    if (!engine_.ticking())
+        return false;
+    // The first one the user did is taken up after the tick.
+    if (waiting_ == input::none)
+        waiting_ = what;
+    return true;
 }
 
 void perch_interaction::talk() {

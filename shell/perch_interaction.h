@@ -62,6 +62,9 @@ private:
     void talk();
     void drag();
     void save_while_perched();
+    // Inside a tick's event processing `what` waits for the tick to end
+    // (after_tick); otherwise it runs now.
+    bool waits_for_the_tick(input what);
 
     mascot& engine_;
     shell_services& shell_;

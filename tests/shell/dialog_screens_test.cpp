@@ -35,6 +35,14 @@ struct two_monitors : shell_world {
         return profile;
     }
 
+    // The second monitor at 144 DPI, and the dialog opened with the pointer
+    // on it.
+    sim::sim_dialog_window& open_on_the_second_at_144_dpi(menu_item item) {
+        dialog_screen.set_dpi(1, 144);
+        dialog_screen.move_pointer(1500, 300);
+        return open(item);
+    }
+
     void close_both() {
         if (options.loaded())
             options.close_box();
@@ -100,9 +108,7 @@ TEST(dialog_screens, opened_on_a_144_dpi_monitor_it_is_laid_out_at_144_dpi) {
     for (const menu_item item : {menu_item::moption, menu_item::mabout}) {
         SCOPED_TRACE(item == menu_item::moption ? "OPTION" : "ABOUT");
         two_monitors w;
-        w.dialog_screen.set_dpi(1, 144);
-        w.dialog_screen.move_pointer(1500, 300);
-        const sim::sim_dialog_window& dialog = w.open(item);
+        const sim::sim_dialog_window& dialog = w.open_on_the_second_at_144_dpi(item);
         EXPECT_EQ(dialog.dpi(), 144);
         EXPECT_TRUE(centred_on_monitor(dialog.window(), second));
         const dialog_layout& layout = item == menu_item::moption ? options_layout : profile_layout;
@@ -126,9 +132,7 @@ TEST(dialog_screens, opened_on_a_144_dpi_monitor_it_is_laid_out_at_144_dpi) {
         }
     }
     two_monitors w;
-    w.dialog_screen.set_dpi(1, 144);
-    w.dialog_screen.move_pointer(1500, 300);
-    const sim::sim_dialog_window& about = w.open(menu_item::mabout);
+    const sim::sim_dialog_window& about = w.open_on_the_second_at_144_dpi(menu_item::mabout);
     EXPECT_EQ(about.pixels().controls[1], (rect{12, 12, 12 + 214 + 4, 12 + 295 + 4}));
 }
 
@@ -140,9 +144,7 @@ TEST(dialog_screens, moved_to_a_monitor_of_another_dpi_it_lays_itself_out_there)
     for (const menu_item item : {menu_item::moption, menu_item::mabout}) {
         SCOPED_TRACE(item == menu_item::moption ? "OPTION" : "ABOUT");
         two_monitors opened_there;
-        opened_there.dialog_screen.set_dpi(1, 144);
-        opened_there.dialog_screen.move_pointer(1500, 300);
-        const dialog_pixels at_144 = opened_there.open(item).pixels();
+        const dialog_pixels at_144 = opened_there.open_on_the_second_at_144_dpi(item).pixels();
 
         two_monitors w;
         w.dialog_screen.set_dpi(1, 144);
